@@ -1,0 +1,35 @@
+# Shared helpers, printers, progress reporting, platform, command line and start-up phase.
+torvix_component(foundation
+  SOURCES
+    common/util/string_builder.cpp
+    common/util/utf8.cpp
+    common/util/number_text.cpp
+    common/output/print/capturing_printer.cpp
+    common/output/print/file_printer.cpp
+    common/output/print/prefixing_printer.cpp
+    common/system/platform.cpp
+    common/system/process.cpp
+    client/output/print_timed_activity.cpp
+    client/view/console_progress_display.cpp
+    client/startup/command_line.cpp
+    client/startup/startup.cpp
+    client/startup/startup_update_steps.cpp
+  LINKS PkgConfig::UTF8PROC Threads::Threads)
+
+add_executable(torvix ${CMAKE_SOURCE_DIR}/apps/torvix_main.cpp)
+target_link_libraries(torvix PRIVATE torvix_core)
+
+torvix_tests(foundation
+  SOURCES
+    common/util/string_builder_test.cpp
+    common/util/utf8_test.cpp
+    common/util/enum_names_test.cpp
+    common/util/number_text_test.cpp
+    common/util/ref_test.cpp
+    common/output/print/printers_test.cpp
+    common/system/platform_test.cpp
+    client/output/print_timed_activity_test.cpp
+    client/view/progress_display_test.cpp
+    client/startup/command_line_test.cpp
+    client/startup/startup_test.cpp
+  LINKS torvix_foundation)

@@ -1,0 +1,163 @@
+#include "common/util/utf8.hpp"
+
+#include <utf8proc.h>
+
+namespace torvix {
+
+char32_t decode_utf8(std::string_view text, std::size_t& position) {
+    const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte_at(position);
+    if (lead < 0x80) {
+        ++position;
+        return lead;
+    }
+    std::size_t length = 0;
+    char32_t code_point = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, code_point = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, code_point = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, code_point = lead & 0x07, minimum = 0x10000;
+    } else {
+        ++position;
+        return REPLACEMENT_CHARACTER;
+    }
+    if (position + length > text.size()) {
+        ++position;
+        return REPLACEMENT_CHARACTER;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char byte = byte_at(position + i);
+        if (!is_utf8_continuation_byte(byte)) {
+            ++position;
+            return REPLACEMENT_CHARACTER;
+        }
+        code_point = (code_point << 6) | (byte & 0x3F);
+    }
+    if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
+        ++position;
+        return REPLACEMENT_CHARACTER;
+    }
+    position += length;
+    return code_point;
+}
+
+void append_utf8(std::string& text, char32_t code_point) {
+    if (code_point < 0x80) {
+        text += static_cast<char>(code_point);
+    } else if (code_point < 0x800) {
+        text += static_cast<char>(0xC0 | (code_point >> 6));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else if (code_point < 0x10000) {
+        text += static_cast<char>(0xE0 | (code_point >> 12));
+        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code_point >> 18));
+        text += static_cast<char>(0x80 | ((code_point >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code_point & 0x3F));
+    }
+}
+
+std::size_t code_point_count(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) {
+        if (!is_utf8_continuation_byte(static_cast<unsigned char>(c))) ++count;
+    }
+    return count;
+}
+
+std::size_t byte_offset_of_code_point(std::string_view text, std::size_t code_point_index) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!is_utf8_continuation_byte(static_cast<unsigned char>(text[i]))) {
+            if (seen == code_point_index) return i;
+            ++seen;
+        }
+    }
+    return text.size();
+}
+
+std::string_view code_point_slice(std::string_view text, std::size_t begin, std::size_t end) {
+    const std::size_t begin_byte = byte_offset_of_code_point(text, begin);
+    if (end <= begin) return text.substr(begin_byte, 0);
+    const std::size_t end_byte = begin_byte + byte_offset_of_code_point(text.substr(begin_byte), end - begin);
+    return text.substr(begin_byte, end_byte - begin_byte);
+}
+
+char32_t to_lower_code_point(char32_t code_point) {
+    if (code_point < 0x80) {
+        return (code_point >= 'A' && code_point <= 'Z') ? code_point + 32 : code_point;
+    }
+    return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(code_point)));
+}
+
+char32_t to_upper_code_point(char32_t code_point) {
+    if (code_point < 0x80) {
+        return (code_point >= 'a' && code_point <= 'z') ? code_point - 32 : code_point;
+    }
+    return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(code_point)));
+}
+
+namespace {
+
+template <typename Map>
+std::string map_code_points(std::string_view text, Map map) {
+    std::string mapped;
+    mapped.reserve(text.size());
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const unsigned char byte = static_cast<unsigned char>(text[position]);
+        if (byte < 0x80) {
+            mapped += static_cast<char>(map(byte));
+            ++position;
+            continue;
+        }
+        const std::size_t start = position;
+        const char32_t code_point = decode_utf8(text, position);
+        if (code_point == REPLACEMENT_CHARACTER && position == start + 1) {
+            // Keep bytes that are not valid UTF-8 as they are, so offsets stay put.
+            mapped += text[start];
+            continue;
+        }
+        append_utf8(mapped, map(code_point));
+    }
+    return mapped;
+}
+
+}  // namespace
+
+std::string to_lower(std::string_view text) { return map_code_points(text, to_lower_code_point); }
+
+std::string to_upper(std::string_view text) { return map_code_points(text, to_upper_code_point); }
+
+bool is_unicode_white_space(char32_t code_point) {
+    switch (code_point) {
+        case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x1C: case 0x1D: case 0x1E:
+        case 0x1F: case 0x20: case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+        case 0x202F: case 0x205F: case 0x3000:
+            return true;
+        default:
+            return code_point >= 0x2000 && code_point <= 0x200A;
+    }
+}
+
+bool is_word_code_point(char32_t code_point) {
+    if (code_point < 0x80) {
+        return (code_point >= 'a' && code_point <= 'z') || (code_point >= 'A' && code_point <= 'Z') ||
+               (code_point >= '0' && code_point <= '9') || code_point == '_';
+    }
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(code_point))) {
+        case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT:
+        case UTF8PROC_CATEGORY_LM: case UTF8PROC_CATEGORY_LO: case UTF8PROC_CATEGORY_ND:
+        case UTF8PROC_CATEGORY_NL: case UTF8PROC_CATEGORY_NO:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace torvix
