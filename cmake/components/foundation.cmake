@@ -4,6 +4,8 @@ torvix_component(foundation
     common/util/string_builder.cpp
     common/util/utf8.cpp
     common/util/number_text.cpp
+    common/util/json_text.cpp
+    common/util/file_io.cpp
     common/output/print/capturing_printer.cpp
     common/output/print/file_printer.cpp
     common/output/print/prefixing_printer.cpp
@@ -14,7 +16,7 @@ torvix_component(foundation
     client/startup/command_line.cpp
     client/startup/startup.cpp
     client/startup/startup_update_steps.cpp
-  LINKS PkgConfig::UTF8PROC Threads::Threads)
+  LINKS PkgConfig::UTF8PROC Threads::Threads nlohmann_json::nlohmann_json)
 
 add_executable(torvix ${CMAKE_SOURCE_DIR}/apps/torvix_main.cpp)
 target_link_libraries(torvix PRIVATE torvix_core)
