@@ -1,0 +1,12 @@
+# Query language: tokens, user variables and their expansion, typed arguments, partial dates
+# and compiled regular expressions.
+torvix_component(query_language
+  SOURCES
+    common/parser/candidate_text.cpp
+    common/parser/token_stream.cpp
+  LINKS torvix_foundation PkgConfig::PCRE2 PkgConfig::UTF8PROC nlohmann_json::nlohmann_json)
+
+torvix_tests(query_language
+  SOURCES
+    common/parser/token_stream_test.cpp
+  LINKS torvix_query_language)
