@@ -16,6 +16,7 @@ torvix_component(foundation
     client/startup/command_line.cpp
     client/startup/startup.cpp
     client/startup/startup_update_steps.cpp
+    client/startup/restart_actions.cpp
   LINKS PkgConfig::UTF8PROC Threads::Threads nlohmann_json::nlohmann_json)
 
 add_executable(torvix ${CMAKE_SOURCE_DIR}/apps/torvix_main.cpp)
@@ -34,4 +35,5 @@ torvix_tests(foundation
     client/view/progress_display_test.cpp
     client/startup/command_line_test.cpp
     client/startup/startup_test.cpp
+    client/startup/restart_actions_test.cpp
   LINKS torvix_foundation)
