@@ -1,0 +1,18 @@
+# Fetching by URL: HTTPS with pacing and gzip decoding, and local file URLs.
+torvix_component(internet
+  SOURCES
+    common/internet/throttle.cpp
+    common/internet/split_url.cpp
+    common/internet/gzip_decompression.cpp
+    common/internet/download_progress.cpp
+    common/internet/http_response.cpp
+    common/internet/https_path_scraper.cpp
+    common/internet/file_path_scraper.cpp
+    common/internet/url_scraper_pool.cpp
+    common/internet/url_scraper_factory.cpp
+  LINKS torvix_foundation PkgConfig::CURL ZLIB::ZLIB)
+
+torvix_tests(internet
+  SOURCES
+    common/internet/throttle_test.cpp
+  LINKS torvix_internet)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/internet/url_scraper.hpp"
+#include "common/system/platform.hpp"
+
+namespace torvix {
+
+// Reads local files named by file URLs, so that an update directory can be served from disk.
+class FilePathScraper final : public IPathScraper {
+public:
+    ScrapeResult try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback = {}) override;
+    void close(const ScrapeCloseCallback& close_callback = {}) override;
+};
+
+// The local path (UTF-8) that the path of a file URL names on a platform: percent-escapes
+// decoded; on Windows a drive letter after the leading slash starts the path and slashes
+// become backslashes. Query and fragment are not part of the path.
+std::string local_path_of_file_url_path(std::string_view url_path, Platform platform = PLATFORM);
+
+}  // namespace torvix

@@ -1,0 +1,101 @@
+#include "common/internet/http_response.hpp"
+
+#include <cctype>
+
+namespace torvix {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const auto is_space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
+}
+
+std::optional<std::uint64_t> parse_length(std::string_view text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+HttpResponse::HttpResponse(const ScrapeProgressCallback& progress_callback) : progress_callback_(progress_callback) {}
+
+void HttpResponse::on_header_line(std::string_view line) {
+    if (head_complete_) return;  // trailers of a chunked body
+    const std::string_view content = trimmed(line);
+    if (line.starts_with("HTTP/")) {
+        // A new head begins (after an informational one): "HTTP/1.1 404 Not Found".
+        headers_.clear();
+        status_ = 0;
+        reason_.clear();
+        const auto first_space = content.find(' ');
+        const std::string_view after_version =
+            first_space == std::string_view::npos ? std::string_view{} : trimmed(content.substr(first_space));
+        const auto second_space = after_version.find(' ');
+        for (const char c : after_version.substr(0, second_space)) {
+            if (c < '0' || c > '9' || status_ > 999) break;
+            status_ = status_ * 10 + (c - '0');
+        }
+        if (second_space != std::string_view::npos) reason_ = std::string(trimmed(after_version.substr(second_space)));
+        return;
+    }
+    if (content.empty()) {
+        if (status_ >= 200) begin_body();
+        return;
+    }
+    const auto colon = content.find(':');
+    if (colon == std::string_view::npos) return;
+    const std::string name = lower_ascii(trimmed(content.substr(0, colon)));
+    const std::string_view value = trimmed(content.substr(colon + 1));
+    if (std::string* existing = headers_.try_get(name)) {
+        *existing += ", ";
+        *existing += value;
+    } else {
+        headers_.set(name, std::string(value));
+    }
+}
+
+void HttpResponse::begin_body() {
+    head_complete_ = true;
+    if (status_ != 200 || !progress_callback_) return;
+    const auto length = declared_length();
+    if (length && *length > 0) {
+        progress_.emplace(*length, progress_callback_);
+        progress_->start();
+    }
+}
+
+void HttpResponse::on_body_data(std::string_view data) {
+    // Only a successful body is kept; others are read to keep the connection usable.
+    if (status_ != 200) return;
+    body_ += data;
+    if (progress_) progress_->add_received(data.size());
+}
+
+void HttpResponse::on_body_end() {
+    if (progress_) progress_->finish();
+}
+
+std::optional<std::string> HttpResponse::header(std::string_view name) const {
+    if (const std::string* value = headers_.try_get(lower_ascii(name))) return *value;
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> HttpResponse::declared_length() const {
+    const auto value = header("Content-Length");
+    return value ? parse_length(*value) : std::nullopt;
+}
+
+}  // namespace torvix

@@ -1,0 +1,75 @@
+#include "common/internet/throttle.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+namespace torvix {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A clock that only moves when told to or when slept on.
+struct SimulatedClock {
+    ThrottleClock::TimePoint now = ThrottleClock::TimePoint{} + 100s;
+    std::vector<ThrottleClock::Duration> sleeps;
+
+    ThrottleClock clock() {
+        return ThrottleClock{[this] { return now; },
+                             [this](ThrottleClock::Duration duration) {
+                                 sleeps.push_back(duration);
+                                 now += duration;
+                             }};
+    }
+};
+
+TEST(ThrottleTest, FirstCallDoesNotWait) {
+    SimulatedClock simulated;
+    Throttle throttle(simulated.clock());
+    throttle.apply_throttle_delay();
+    EXPECT_TRUE(simulated.sleeps.empty());
+}
+
+TEST(ThrottleTest, PacingPointsAreAtLeastTheIntervalApart) {
+    struct Case {
+        const char* name;
+        std::vector<ThrottleClock::Duration> gaps_before_calls;
+        std::vector<ThrottleClock::Duration> expected_sleeps;
+    };
+    const std::vector<Case> cases = {
+        {"back to back", {0s, 0s, 0s}, {1500ms, 1500ms}},
+        {"partly elapsed", {0s, 1s, 200ms}, {500ms, 1300ms}},
+        {"long enough apart", {0s, 2s, 1500ms}, {}},
+        {"mixed", {0s, 0s, 3s, 0s}, {1500ms, 1500ms}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedClock simulated;
+        Throttle throttle(simulated.clock());
+        std::vector<ThrottleClock::TimePoint> pacing_points;
+        for (const auto gap : c.gaps_before_calls) {
+            simulated.now += gap;
+            throttle.apply_throttle_delay();
+            pacing_points.push_back(simulated.now);
+        }
+        EXPECT_EQ(simulated.sleeps, c.expected_sleeps);
+        for (std::size_t i = 1; i < pacing_points.size(); ++i) {
+            EXPECT_GE(pacing_points[i] - pacing_points[i - 1], Throttle::MINIMUM_INTERVAL);
+        }
+    }
+}
+
+TEST(ThrottleTest, ASleepThatEndsEarlyStillKeepsTheInterval) {
+    // A sleep that returns without the clock moving (as an interrupted one might).
+    ThrottleClock::TimePoint now = ThrottleClock::TimePoint{} + 10s;
+    std::vector<ThrottleClock::Duration> sleeps;
+    Throttle throttle(ThrottleClock{[&] { return now; }, [&](ThrottleClock::Duration d) { sleeps.push_back(d); }});
+    throttle.apply_throttle_delay();
+    throttle.apply_throttle_delay();
+    throttle.apply_throttle_delay();
+    EXPECT_EQ(sleeps, (std::vector<ThrottleClock::Duration>{1500ms, 3000ms}));
+}
+
+}  // namespace
+}  // namespace torvix
