@@ -4,9 +4,14 @@ torvix_component(query_language
   SOURCES
     common/parser/candidate_text.cpp
     common/parser/token_stream.cpp
+    common/parser/expanding_token_stream.cpp
+    common/variables/variable_name.cpp
+    common/variables/file_user_variables.cpp
   LINKS torvix_foundation PkgConfig::PCRE2 PkgConfig::UTF8PROC nlohmann_json::nlohmann_json)
 
 torvix_tests(query_language
   SOURCES
     common/parser/token_stream_test.cpp
+    common/parser/expanding_token_stream_test.cpp
+    common/variables/file_user_variables_test.cpp
   LINKS torvix_query_language)

@@ -1,0 +1,179 @@
+#include "common/variables/file_user_variables.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/output/print/capturing_printer.hpp"
+#include "common/util/file_io.hpp"
+
+namespace torvix {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class FileUserVariablesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "torvix-variables-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        directory_ = fs::temp_directory_path() / name;
+        fs::remove_all(directory_);
+        fs::create_directories(directory_);
+        path_ = directory_ / "user-variables.json";
+    }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    void write_variables_file(const std::string& content) const {
+        std::ofstream stream(path_, std::ios::binary);
+        stream << content;
+    }
+    [[nodiscard]] std::string quoted_path() const { return "'" + path_.string() + "'"; }
+
+    void load(FileUserVariables& variables) { variables.load(normal_, warning_, error_); }
+    void save(FileUserVariables& variables) { variables.save(normal_, warning_, error_); }
+
+    fs::path directory_;
+    fs::path path_;
+    CapturingPrinter normal_;
+    CapturingPrinter warning_;
+    CapturingPrinter error_;
+};
+
+TEST_F(FileUserVariablesTest, EditingKeepsStoreOrder) {
+    FileUserVariables variables(path_);
+    variables.set("b", "1");
+    variables.set("a", "2");
+    variables.set("c", "3");
+    variables.set("b", "changed");
+    EXPECT_EQ(variables.get_list_of_names(), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(variables.try_retrieve("b"), "changed");
+    EXPECT_EQ(variables.try_retrieve("z"), std::nullopt);
+    EXPECT_TRUE(variables.try_delete("a"));
+    EXPECT_FALSE(variables.try_delete("a"));
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(variables.get_list_of_variables(), (Pairs{{"b", "changed"}, {"c", "3"}}));
+    variables.delete_all();
+    EXPECT_TRUE(variables.get_list_of_names().empty());
+}
+
+TEST_F(FileUserVariablesTest, MissingFileLoadsNothingSilentlyAndSavesLater) {
+    FileUserVariables variables(path_);
+    load(variables);
+    EXPECT_EQ(normal_.text() + warning_.text() + error_.text(), "");
+    EXPECT_TRUE(variables.get_list_of_names().empty());
+    EXPECT_TRUE(variables.load_was_successful());
+    save(variables);
+    EXPECT_EQ(normal_.text(), "Saved variables to " + quoted_path() + "\n");
+    EXPECT_EQ(try_read_file(path_), "{}");
+}
+
+TEST_F(FileUserVariablesTest, SavesSortedIndentedFileWithNonAsciiAsItself) {
+    FileUserVariables variables(path_);
+    variables.set("zeta", "last");
+    variables.set("caf\u00e9", "cr\u00e8me br\u00fbl\u00e9e \U0001F600");
+    variables.set("alpha", "say \"hi\"\\\t");
+    variables.set("\u03a9-1", "");
+    save(variables);
+    EXPECT_EQ(error_.text(), "");
+    EXPECT_EQ(normal_.text(), "Saved variables to " + quoted_path() + "\n");
+    const std::string expected =
+        "{\n"
+        "    \"alpha\": \"say \\\"hi\\\"\\\\\\t\",\n"
+        "    \"caf\u00e9\": \"cr\u00e8me br\u00fbl\u00e9e \U0001F600\",\n"
+        "    \"zeta\": \"last\",\n"
+        "    \"\u03a9-1\": \"\"\n"
+        "}";
+    EXPECT_EQ(try_read_file(path_), expected);
+
+    // A reload reads members in file order, which is now alphabetical.
+    FileUserVariables reloaded(path_);
+    load(reloaded);
+    EXPECT_EQ(reloaded.get_list_of_names(), (std::vector<std::string>{"alpha", "caf\u00e9", "zeta", "\u03a9-1"}));
+    EXPECT_EQ(reloaded.try_retrieve("caf\u00e9"), "cr\u00e8me br\u00fbl\u00e9e \U0001F600");
+    EXPECT_EQ(normal_.text(), "Saved variables to " + quoted_path() + "\nLoaded variables from " + quoted_path() + "\n");
+    EXPECT_EQ(fs::directory_iterator(directory_)->path(), path_) << "no temporary file left behind";
+}
+
+struct LoadCase {
+    std::string name;
+    std::string content;
+    std::vector<std::string> loaded_names;
+    bool announces_load;
+    // Error lines after any "Unable to load" line; an "Unable to load" prefix is checked separately.
+    std::vector<std::string> errors;
+    bool unable_to_load;
+};
+
+class FileUserVariablesLoad : public FileUserVariablesTest, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(FileUserVariablesLoad, ReportsAndRefusesLaterSaves) {
+    const auto& test_case = GetParam();
+    write_variables_file(test_case.content);
+    FileUserVariables variables(path_);
+    variables.set("runtime", "value");
+    load(variables);
+
+    EXPECT_EQ(normal_.text(), test_case.announces_load ? "Loaded variables from " + quoted_path() + "\n" : "");
+    std::string expected_errors;
+    for (const auto& line : test_case.errors) expected_errors += line + "\n";
+    if (test_case.unable_to_load) {
+        const std::string prefix = "Unable to load variables from " + quoted_path() + ": ";
+        ASSERT_TRUE(error_.text().starts_with(prefix)) << error_.text();
+        EXPECT_GT(error_.text().size(), prefix.size() + 1) << "a reason follows";
+    } else {
+        EXPECT_EQ(error_.text(), expected_errors);
+    }
+    EXPECT_EQ(warning_.text(), "Variables set or changed at runtime will not be saved to prevent corruption\n");
+    std::vector<std::string> expected_names{"runtime"};
+    expected_names.insert(expected_names.end(), test_case.loaded_names.begin(), test_case.loaded_names.end());
+    EXPECT_EQ(variables.get_list_of_names(), expected_names);
+    EXPECT_FALSE(variables.load_was_successful());
+
+    normal_.clear();
+    warning_.clear();
+    save(variables);
+    EXPECT_EQ(normal_.text(), "");
+    EXPECT_EQ(warning_.text(), "Variables not saved due to initial loading error\n");
+    EXPECT_EQ(try_read_file(path_), test_case.content) << "the damaged file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileUserVariablesLoad,
+    testing::Values(
+        LoadCase{"BadJson", "{\"a\": ", {}, false, {}, true},
+        LoadCase{"InvalidUtf8", "{\"a\": \"\xff\"}", {}, false, {}, true},
+        LoadCase{"ArrayRoot", "[\"a\", \"b\"]", {}, true, {"Root of variables file is not a JSON dictionary"}, false},
+        LoadCase{"StringRoot", "\"a\"", {}, true, {"Root of variables file is not a JSON dictionary"}, false},
+        LoadCase{"BadMembersAmongGoodOnes",
+                 "{\"first\": \"1\", \"my var\": \"x\", \"num\": 5, \"\": \"e\", \"bad name\": [3], "
+                 "\"\u00fcber+-_9\": \"\u00e9\"}",
+                 {"first", "\u00fcber+-_9"},
+                 true,
+                 {"Variable at index #1 named 'my var' does not conform to pattern '[\\w\\-\\+]+'",
+                  "Variable at index #2 named 'num' has a value that is not a string",
+                  "Variable at index #3 has a blank name",
+                  "Variable at index #4 named 'bad name' does not conform to pattern '[\\w\\-\\+]+'",
+                  "Variable at index #4 named 'bad name' has a value that is not a string"},
+                 false}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+TEST_F(FileUserVariablesTest, SaveFailureIsReported) {
+    FileUserVariables variables(directory_ / "no-such-directory" / "user-variables.json");
+    variables.set("a", "b");
+    save(variables);
+    EXPECT_EQ(normal_.text(), "");
+    EXPECT_TRUE(error_.text().starts_with("Unable to save variables to '" + (directory_ / "no-such-directory").string()))
+        << error_.text();
+}
+
+}  // namespace
+}  // namespace torvix
