@@ -3,9 +3,19 @@ torvix_component(catalogue
   SOURCES
     client/database/tease.cpp
     client/database/tease_property.cpp
-  LINKS torvix_foundation)
+    client/database/iso_date.cpp
+    client/database/json_string.cpp
+    client/database/json_node.cpp
+    client/database/json_node_reader.cpp
+    client/database/metadata_getter.cpp
+    client/database/tease_decoder.cpp
+    common/util/tease_urls.cpp
+  LINKS torvix_foundation PkgConfig::SIMDJSON)
 
 torvix_tests(catalogue
   SOURCES
     client/database/tease_property_test.cpp
+    client/database/iso_date_test.cpp
+    client/database/tease_decoder_test.cpp
+    common/util/tease_urls_test.cpp
   LINKS torvix_catalogue)
