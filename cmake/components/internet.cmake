@@ -14,5 +14,8 @@ torvix_component(internet
 
 torvix_tests(internet
   SOURCES
+    common/internet/internet_test_process.cpp
+    common/internet/internet_test_server.cpp
     common/internet/throttle_test.cpp
+    common/internet/https_path_scraper_test.cpp
   LINKS torvix_internet)

@@ -5,24 +5,13 @@
 #include <chrono>
 #include <vector>
 
+#include "common/internet/internet_test_recorders.hpp"
+
 namespace torvix {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A clock that only moves when told to or when slept on.
-struct SimulatedClock {
-    ThrottleClock::TimePoint now = ThrottleClock::TimePoint{} + 100s;
-    std::vector<ThrottleClock::Duration> sleeps;
-
-    ThrottleClock clock() {
-        return ThrottleClock{[this] { return now; },
-                             [this](ThrottleClock::Duration duration) {
-                                 sleeps.push_back(duration);
-                                 now += duration;
-                             }};
-    }
-};
+using internet_test::SimulatedClock;
 
 TEST(ThrottleTest, FirstCallDoesNotWait) {
     SimulatedClock simulated;
