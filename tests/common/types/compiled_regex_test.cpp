@@ -1,0 +1,94 @@
+#include "common/types/compiled_regex.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace torvix {
+namespace {
+
+using Spans = std::vector<std::pair<std::size_t, std::size_t>>;
+
+Spans all_matches(const CompiledRegex& regex, std::string_view text) {
+    Spans spans;
+    regex.for_each_match(text, [&](std::size_t begin, std::size_t end) { spans.emplace_back(begin, end); });
+    return spans;
+}
+
+struct MatchCase {
+    std::string name;
+    std::string pattern;
+    std::string text;
+    Spans expected;  // byte offsets
+};
+
+class CompiledRegexMatches : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(CompiledRegexMatches, EveryNonOverlappingMatch) {
+    const CompiledRegex regex(GetParam().pattern);
+    EXPECT_EQ(all_matches(regex, GetParam().text), GetParam().expected);
+    EXPECT_EQ(regex.search(GetParam().text), !GetParam().expected.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompiledRegexMatches,
+    testing::Values(
+        MatchCase{"Caseless", "cat", "Cat CAT cat", {{0, 3}, {4, 7}, {8, 11}}},
+        MatchCase{"CaselessBeyondAscii", "\u00e9t\u00e9", "\u00c9T\u00c9", {{0, 5}}},
+        MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 4}}},
+        MatchCase{"MultiLineAnchors", "^b", "a\nb\nb", {{2, 3}, {4, 5}}},
+        MatchCase{"DotMatchesLineFeed", "a.b", "a\nb", {{0, 3}}},
+        MatchCase{"UnicodeWordCharacters", "\\w+", "caf\u00e9 \u732b", {{0, 5}, {6, 9}}},
+        MatchCase{"EmptyMatchesAroundNonEmptyOnes", "x*", "abxd", {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 4}}},
+        MatchCase{"EmptyPatternBetweenMultiByteCharacters", "", "\u00e9\U0001F600", {{0, 0}, {2, 2}, {6, 6}}},
+        MatchCase{"NoMatch", "dog", "cat", {}},
+        MatchCase{"InvalidUtf8SubjectStillSearched", "b", "a\xff" "b", {{2, 3}}}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return info.param.name; });
+
+TEST(CompiledRegex, CallbackReturningFalseStops) {
+    const CompiledRegex regex("a");
+    int calls = 0;
+    regex.for_each_match("aaaa", [&](std::size_t, std::size_t) { return ++calls < 2; });
+    EXPECT_EQ(calls, 2);
+}
+
+struct CompileFailureCase {
+    std::string pattern;
+    std::string reason;
+};
+
+class CompiledRegexRefuses : public testing::TestWithParam<CompileFailureCase> {};
+
+TEST_P(CompiledRegexRefuses, WithCompilerReasonAndCodePointPosition) {
+    try {
+        const CompiledRegex regex(GetParam().pattern);
+        FAIL() << "compiled";
+    } catch (const RegexError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CompiledRegexRefuses,
+                         testing::Values(CompileFailureCase{"(ab", "missing closing parenthesis at position 3"},
+                                         CompileFailureCase{"\u00e9\u00e9[", "missing terminating ] for character class at position 3"},
+                                         CompileFailureCase{"a)", "unmatched closing parenthesis at position 1"},
+                                         CompileFailureCase{"*a", "quantifier does not follow a repeatable item at position 0"}));
+
+TEST(CompiledRegex, OneCompiledPatternSearchedFromSeveralThreads) {
+    const CompiledRegex regex("n[a-z]+");
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "one nine ten ";
+    std::vector<Spans> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results) threads.emplace_back([&] { result = all_matches(regex, text); });
+    for (auto& thread : threads) thread.join();
+    const Spans expected = all_matches(regex, text);
+    EXPECT_EQ(expected.size(), 400u);
+    for (const auto& result : results) EXPECT_EQ(result, expected);
+}
+
+}  // namespace
+}  // namespace torvix
