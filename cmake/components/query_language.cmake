@@ -21,6 +21,7 @@ torvix_tests(query_language
     common/parser/token_stream_test.cpp
     common/parser/expanding_token_stream_test.cpp
     common/variables/file_user_variables_test.cpp
+    common/variables/variable_name_test.cpp
     common/parser/arg_token_stream_test.cpp
     common/parser/arg_parsers_test.cpp
     common/types/number_parsing_test.cpp

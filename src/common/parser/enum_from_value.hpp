@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "common/parser/arg_parser.hpp"
@@ -8,10 +10,19 @@
 
 namespace torvix {
 
+// An enumeration whose description also names it: static constexpr std::string_view NAME.
+template <typename E>
+concept NamedEnum = DescribedEnum<E> && requires {
+    { EnumDescription<E>::NAME } -> std::convertible_to<std::string_view>;
+};
+
 // A member of an enumeration, written as its value text exactly ("reg", not "REG").
 template <DescribedEnum E>
 class EnumFromValue : public IArgParser<E> {
 public:
+    EnumFromValue()
+        requires NamedEnum<E>
+        : enumeration_name_(EnumDescription<E>::NAME) {}
     // The enumeration's name is the description in "expecting" messages, e.g. "TeaseType".
     explicit EnumFromValue(std::string enumeration_name) : enumeration_name_(std::move(enumeration_name)) {}
 

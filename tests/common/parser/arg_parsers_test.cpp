@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -73,6 +74,26 @@ TEST(EnumFromValueParser, AcceptsExactValueTextOnly) {
         EXPECT_EQ(error.message(), "Unknown keyword or value");
         EXPECT_EQ(error.list_of_candidate_text(), candidates);
     }
+}
+
+enum class Shade { LIGHT, DARK };
+
+}  // namespace
+
+template <>
+struct EnumDescription<Shade> {
+    static constexpr std::string_view NAME = "Shade";
+    static constexpr std::array<EnumMember<Shade>, 2> MEMBERS{{{Shade::LIGHT, "LIGHT", "1"}, {Shade::DARK, "DARK", "2"}}};
+};
+
+namespace {
+
+TEST(EnumFromValueParser, NamedByItsDescriptionWhenItHasOne) {
+    const EnumFromValue<Shade> parser;
+    EXPECT_EQ(parser.get_expecting_type_description(), "Shade");
+    EXPECT_EQ(parser.parse(token_of("2")), Shade::DARK);
+    EXPECT_EQ(parse_failure(parser, "DARK").message(), "Unknown keyword or value");
+    EXPECT_EQ(parser.get_list_of_candidate_text(), (std::vector<CandidateText>{{"1", " "}, {"2", " "}}));
 }
 
 TEST(DictValueParser, AcceptsWordsOfTheMapInOrder) {
