@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "common/config/config_test_support.hpp"
+#include "common/config/json_config_file.hpp"
+
+namespace torvix::config_test {
+namespace {
+
+using Json = OrderedJson;
+
+constexpr const char* DEFAULT_FILE_TEXT = R"({
+    "format": {
+        "colour": "red",
+        "launch": {
+            "command": "",
+            "option": "default"
+        }
+    },
+    "name": "anon"
+})";
+
+class JsonConfigFileTest : public ::testing::Test {
+protected:
+    [[nodiscard]] std::filesystem::path config_path() const { return directory.path() / "user-config.json"; }
+    [[nodiscard]] std::filesystem::path backup_path() const { return directory.path() / "user-config.json.old"; }
+    [[nodiscard]] std::string quoted_path() const { return "'" + config_path().string() + "'"; }
+
+    void load(JsonConfigFile& file) { file.load(printers.normal, printers.warning, printers.error); }
+    void save(JsonConfigFile& file) { file.save(printers.normal, printers.warning, printers.error); }
+    void clear_printers() {
+        printers.normal.clear();
+        printers.warning.clear();
+        printers.error.clear();
+    }
+
+    ConfigTestDirectory directory;
+    TestSchema schema;
+    ConfigTestPrinters printers;
+};
+
+TEST_F(JsonConfigFileTest, StartsWithAFreshCopyOfTheDefaults) {
+    JsonConfigFile file(config_path(), schema);
+    EXPECT_EQ(file.dictionary(), schema.default_value());
+    EXPECT_TRUE(file.load_was_successful());
+    EXPECT_FALSE(std::filesystem::exists(config_path()));
+}
+
+TEST_F(JsonConfigFileTest, MissingFileIsWrittenWithDefaultsAtOnce) {
+    bool migrated = false;
+    JsonConfigFile file(config_path(), schema, [&](Json&, IPrinter&, IPrinter&) {
+        migrated = true;
+        return ConfigMigrationResult::SUCCESSFUL;
+    });
+    load(file);
+    EXPECT_FALSE(migrated);
+    EXPECT_EQ(printers.normal.text(), "Saved config file " + quoted_path() + "\n");
+    EXPECT_EQ(printers.warning.text(), "");
+    EXPECT_EQ(printers.error.text(), "");
+    EXPECT_EQ(read_text(config_path()), DEFAULT_FILE_TEXT);
+    EXPECT_FALSE(std::filesystem::exists(backup_path()));
+}
+
+struct BrokenFileCase {
+    const char* label;
+    std::string content;
+    const char* reason_fragment;
+};
+
+TEST_F(JsonConfigFileTest, UnreadableFileFallsBackToDefaultsAndIsNeverOverwritten) {
+    const std::vector<BrokenFileCase> cases{
+        {"not JSON", "{\"name\": ", "parse error"},
+        {"not UTF-8", "{\"name\": \"\xff\xfe\"}", "invalid UTF-8 at byte 10"},
+        {"empty", "", "parse error"},
+    };
+    for (const BrokenFileCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        clear_printers();
+        write_text(config_path(), c.content);
+        JsonConfigFile file(config_path(), schema);
+        file.dictionary()["name"] = "changed before loading";
+        load(file);
+        const std::string error_prefix = "Unable to load config from " + quoted_path() + ": ";
+        EXPECT_EQ(printers.error.text().rfind(error_prefix, 0), 0u) << printers.error.text();
+        EXPECT_NE(printers.error.text().find(c.reason_fragment), std::string::npos) << printers.error.text();
+        EXPECT_EQ(printers.warning.text(), "Config entries changed at runtime will not be saved to prevent corruption\n");
+        EXPECT_EQ(printers.normal.text(), "Using default config\n");
+        EXPECT_EQ(file.dictionary(), schema.default_value());
+        EXPECT_FALSE(file.load_was_successful());
+
+        clear_printers();
+        EXPECT_TRUE(schema.name.try_set_value(file, "edited"));
+        save(file);
+        EXPECT_EQ(printers.warning.text(), "Config not saved due to initial loading error\n");
+        EXPECT_EQ(printers.normal.text(), "");
+        EXPECT_EQ(read_text(config_path()), c.content);
+        EXPECT_FALSE(std::filesystem::exists(backup_path()));
+    }
+}
+
+TEST_F(JsonConfigFileTest, DirectoryInPlaceOfTheFileFailsTheLoad) {
+    std::filesystem::create_directory(config_path());
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    EXPECT_EQ(printers.error.text(), "Unable to load config from " + quoted_path() + ": Is a directory\n");
+    EXPECT_FALSE(file.load_was_successful());
+    save(file);
+    EXPECT_EQ(printers.warning.text(), "Config entries changed at runtime will not be saved to prevent corruption\n"
+                                       "Config not saved due to initial loading error\n");
+    EXPECT_TRUE(std::filesystem::is_directory(config_path()));
+}
+
+TEST_F(JsonConfigFileTest, CompleteFileLoadsWithoutSaving) {
+    const std::string text = R"({"name": "me", "format": {"colour": "blue", "launch": {"option": "none", "command": ""}}})";
+    write_text(config_path(), text);
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    EXPECT_EQ(printers.normal.text(), "Loaded config from " + quoted_path() + "\n");
+    EXPECT_EQ(printers.warning.text(), "");
+    EXPECT_EQ(printers.error.text(), "");
+    EXPECT_EQ(schema.format.colour.fetch_value_or_default(file), "blue");
+    EXPECT_EQ(read_text(config_path()), text);
+    EXPECT_FALSE(std::filesystem::exists(backup_path()));
+}
+
+TEST_F(JsonConfigFileTest, MissingEntriesAreAddedAndSavedWithABackup) {
+    const std::string text = R"({"format": {"colour": "blue", "launch": {"option": "Custom"}}, "extra": 1})";
+    write_text(config_path(), text);
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    EXPECT_EQ(printers.normal.text(), "Loaded config from " + quoted_path() +
+                                          "\n"
+                                          "Added config entry 'name'\n"
+                                          "Added config entry 'format/launch/command'\n"
+                                          "Saved config file " +
+                                          quoted_path() + "\n");
+    EXPECT_EQ(printers.warning.text(), "Config entry 'extra' is not recognised\n");
+    EXPECT_EQ(printers.error.text(), "");
+    EXPECT_EQ(read_text(backup_path()), text);
+    EXPECT_EQ(read_text(config_path()), R"({
+    "extra": 1,
+    "format": {
+        "colour": "blue",
+        "launch": {
+            "command": "",
+            "option": "Custom"
+        }
+    },
+    "name": "anon"
+})");
+}
+
+struct MigrationCase {
+    const char* label;
+    ConfigMigrationResult result;
+    bool saves_during_load;
+    bool later_saves_allowed;
+};
+
+TEST_F(JsonConfigFileTest, MigrationResultDecidesSaving) {
+    const std::string text = R"({"name": "old", "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
+    const std::vector<MigrationCase> cases{
+        {"successful", ConfigMigrationResult::SUCCESSFUL, true, true},
+        {"not needed", ConfigMigrationResult::NOT_NEEDED, false, true},
+        {"failed", ConfigMigrationResult::FAILED, false, false},
+    };
+    for (const MigrationCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        clear_printers();
+        std::filesystem::remove(backup_path());
+        write_text(config_path(), text);
+        JsonConfigFile file(config_path(), schema, [&](Json& document, IPrinter& normal, IPrinter& error) {
+            // Changes stay even when the migration fails, and validation still runs on them.
+            document["name"] = 42;
+            normal.writeln("migrating");
+            if (c.result == ConfigMigrationResult::FAILED) error.writeln("migration failed");
+            return c.result;
+        });
+        load(file);
+        EXPECT_EQ(printers.error.text(), c.result == ConfigMigrationResult::FAILED
+                                             ? "migration failed\nConfig entry 'name' is not text\n"
+                                             : "Config entry 'name' is not text\n");
+        EXPECT_EQ(std::filesystem::exists(backup_path()), c.saves_during_load);
+        EXPECT_EQ(read_text(config_path()).find("42") != std::string::npos, c.saves_during_load);
+        EXPECT_EQ(file.load_was_successful(), c.later_saves_allowed);
+
+        clear_printers();
+        save(file);
+        EXPECT_EQ(read_text(config_path()).find("42") != std::string::npos, c.later_saves_allowed);
+        EXPECT_EQ(printers.warning.text(),
+                  c.later_saves_allowed ? "" : "Config not saved due to initial loading error\n");
+    }
+}
+
+TEST_F(JsonConfigFileTest, BackupFailureStopsTheSave) {
+    write_text(config_path(), "{}");
+    std::filesystem::create_directory(backup_path());
+    JsonConfigFile file(config_path(), schema);
+    save(file);
+    EXPECT_EQ(printers.error.text(),
+              "Unable to backup config to file '" + backup_path().string() + "': Is a directory\n");
+    EXPECT_EQ(printers.warning.text(), "Config not saved due to backup error\n");
+    EXPECT_EQ(printers.normal.text(), "");
+    EXPECT_EQ(read_text(config_path()), "{}");
+
+    // A later save tries again.
+    clear_printers();
+    std::filesystem::remove(backup_path());
+    save(file);
+    EXPECT_EQ(printers.normal.text(), "Saved config file " + quoted_path() + "\n");
+    EXPECT_EQ(read_text(backup_path()), "{}");
+    EXPECT_EQ(read_text(config_path()), DEFAULT_FILE_TEXT);
+}
+
+TEST_F(JsonConfigFileTest, WriteFailureIsOneErrorLine) {
+    const std::filesystem::path path = directory.path() / "missing" / "user-config.json";
+    JsonConfigFile file(path, schema);
+    save(file);
+    EXPECT_EQ(printers.error.text(), "Unable to write config to file '" + path.string() + "': No such file or directory\n");
+    EXPECT_EQ(printers.normal.text(), "");
+    EXPECT_EQ(printers.warning.text(), "");
+}
+
+TEST_F(JsonConfigFileTest, PurgeRemovesUnknownEntriesWithoutSaving) {
+    const std::string text = R"({"name": "n", "old": 1, "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
+    write_text(config_path(), text);
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    clear_printers();
+    EXPECT_TRUE(file.try_purge(printers.normal));
+    EXPECT_EQ(printers.normal.text(), "Removed unrecognised config entry 'old'\n");
+    EXPECT_FALSE(file.dictionary().contains("old"));
+    EXPECT_EQ(read_text(config_path()), text);
+    EXPECT_FALSE(file.try_purge(printers.normal));
+}
+
+}  // namespace
+}  // namespace torvix::config_test
