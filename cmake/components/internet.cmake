@@ -18,4 +18,10 @@ torvix_tests(internet
     common/internet/internet_test_server.cpp
     common/internet/throttle_test.cpp
     common/internet/https_path_scraper_test.cpp
+    common/internet/url_scraper_pool_test.cpp
+    common/internet/file_path_scraper_test.cpp
+    common/internet/split_url_test.cpp
+    common/internet/gzip_decompression_test.cpp
+    common/internet/download_progress_test.cpp
+    common/internet/http_response_test.cpp
   LINKS torvix_internet)

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,17 +53,24 @@ class HttpsPathScraperTest : public testing::Test {
 protected:
     UrlScraperOptions options() {
         UrlScraperOptions options;
-        options.trusted_ca_file = server.certificates().authority_file;
+        options.trusted_ca_file = server().certificates().authority_file;
         options.network_timeout = 20s;
         options.throttle_clock = clock.clock();
         return options;
     }
 
-    HttpsPathScraper new_scraper() { return HttpsPathScraper("127.0.0.1", server.port(), options()); }
+    HttpsPathScraper new_scraper() { return HttpsPathScraper("127.0.0.1", server().port(), options()); }
 
-    [[nodiscard]] std::string connecting() const { return "Connecting to '" + server.host_port() + "'"; }
+    [[nodiscard]] std::string connecting() const { return "Connecting to '" + server().host_port() + "'"; }
 
-    InternetTestServer server;
+    // One server for the suite: making certificates and starting it is the slow part.
+    static void SetUpTestSuite() { shared_server = std::make_unique<InternetTestServer>(); }
+    static void TearDownTestSuite() { shared_server.reset(); }
+    void SetUp() override { ASSERT_NE(shared_server, nullptr) << "the test server did not start"; }
+
+    static const InternetTestServer& server() { return *shared_server; }
+
+    inline static std::unique_ptr<InternetTestServer> shared_server;
     SimulatedClock clock;
 };
 
@@ -76,7 +84,7 @@ TEST_F(HttpsPathScraperTest, AnswersEachKindOfResponse) {
         std::vector<Matcher<const std::string&>> expected_events;
         bool connected_after;
     };
-    const std::string disconnecting = "Disconnecting from '" + server.host_port() + "' at request of server";
+    const std::string disconnecting = "Disconnecting from '" + server().host_port() + "' at request of server";
     const std::vector<Case> cases = {
         {"/text", std::nullopt, std::nullopt, "Hello from the test server\n",
          {"Size is 27 bytes", "0%", "100%", "100%",
@@ -160,7 +168,7 @@ TEST_F(HttpsPathScraperTest, SendsTheRequestHeaders) {
     const std::string user_agent = "User-Agent: Torvix (" + std::string(OPERATING_SYSTEM_IDENTIFIER) + ")\n";
     for (const std::string& header : {std::string("Accept: */*\n"), std::string("Accept-Encoding: gzip\n"),
                                       std::string("Connection: keep-alive\n"), user_agent,
-                                      "Host: " + server.host_port() + "\n"}) {
+                                      "Host: " + server().host_port() + "\n"}) {
         EXPECT_THAT(result.content, HasSubstr(header));
     }
 }
@@ -180,7 +188,7 @@ TEST_F(HttpsPathScraperTest, KeepsTheConnectionUntilClosed) {
 
     RecordedCloseLines close_lines;
     scraper.close(close_lines.callback());
-    EXPECT_THAT(close_lines.lines, ElementsAre("Disconnecting from '" + server.host_port() + "'"));
+    EXPECT_THAT(close_lines.lines, ElementsAre("Disconnecting from '" + server().host_port() + "'"));
     EXPECT_FALSE(scraper.is_connected());
     scraper.close(close_lines.callback());
     EXPECT_EQ(close_lines.lines.size(), 1U) << "closing a closed fetcher reports nothing";
@@ -212,7 +220,7 @@ TEST_F(HttpsPathScraperTest, PacesConnectingAndEachRequest) {
 TEST_F(HttpsPathScraperTest, PacesRequestsOnTheRealClock) {
     UrlScraperOptions real_options = options();
     real_options.throttle_clock = ThrottleClock::system();
-    HttpsPathScraper scraper("127.0.0.1", server.port(), real_options);
+    HttpsPathScraper scraper("127.0.0.1", server().port(), real_options);
     const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(scraper.try_scrape_path("/text").succeeded());
     ASSERT_TRUE(scraper.try_scrape_path("/text").succeeded());
@@ -233,8 +241,8 @@ TEST_F(HttpsPathScraperTest, RefusesServersItCannotVerify) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         UrlScraperOptions verifying_options = options();
-        if (c.trust_other_authority) verifying_options.trusted_ca_file = server.certificates().other_authority_file;
-        HttpsPathScraper scraper(c.host, server.port(), verifying_options);
+        if (c.trust_other_authority) verifying_options.trusted_ca_file = server().certificates().other_authority_file;
+        HttpsPathScraper scraper(c.host, server().port(), verifying_options);
         const ScrapeResult result = scraper.try_scrape_path("/text");
         ASSERT_FALSE(result.succeeded());
         EXPECT_THAT(*result.error_message, HasSubstr(c.expected_detail));
