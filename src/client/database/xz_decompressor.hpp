@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "client/database/padded_buffer.hpp"
+#include "common/util/torvix_error.hpp"
+
+namespace torvix {
+
+// The bytes are not a complete compressed stream; the message is the decompressor's reason.
+class UnpackError : public TorvixError {
+public:
+    using TorvixError::TorvixError;
+};
+
+// The reason given when compressed data stops before its stream ends.
+inline constexpr std::string_view UNPACK_CUT_SHORT_REASON =
+    "Compressed data ended before the end-of-stream marker was reached";
+
+// Decompresses a whole xz stream (single or multi-block; concatenated streams too) or a legacy
+// LZMA-alone stream into a padded buffer. Multi-block xz streams are decoded on several threads.
+// Throws UnpackError.
+[[nodiscard]] PaddedBuffer decompress_xz(std::string_view compressed);
+
+}  // namespace torvix
