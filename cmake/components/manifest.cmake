@@ -25,4 +25,13 @@ torvix_tests(manifest
   SOURCES
     common/internet/uri_reference_test.cpp
     client/updater/manifest/iso_date_test.cpp
-  LINKS torvix_manifest)
+    client/updater/manifest/schema_path_test.cpp
+    client/updater/manifest/schema_framework_test.cpp
+    client/updater/manifest/format_field_test.cpp
+    client/updater/manifest/version_number_test.cpp
+    client/updater/manifest/hex_digest_test.cpp
+    client/updater/manifest/version_schema_items_test.cpp
+    client/updater/manifest/local_manifest_test.cpp
+    client/updater/manifest/update_directory_test.cpp
+    client/updater/manifest/version_manifest_test.cpp
+  LINKS torvix_manifest OpenSSL::Crypto)
