@@ -24,12 +24,10 @@ std::vector<char*> argv_of(const std::vector<std::string>& arguments) {
 }
 
 // Between fork and exec only async-signal-safe calls are allowed.
-[[noreturn]] void exec_child(const std::vector<char*>& argv, int output_fd) {
+[[noreturn]] void exec_child(const std::vector<char*>& argv, int output_fd, int error_fd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (output_fd >= 0) {
-        dup2(output_fd, STDOUT_FILENO);
-        dup2(output_fd, STDERR_FILENO);
-    }
+    dup2(output_fd, STDOUT_FILENO);
+    dup2(error_fd, STDERR_FILENO);
     execvp(argv[0], argv.data());
     _exit(127);
 }
@@ -52,7 +50,7 @@ int run_program(const std::vector<std::string>& arguments, const std::filesystem
     const int output_fd = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (output_fd < 0) throw std::system_error(errno, std::generic_category(), "open " + output_file.string());
     const pid_t pid = fork();
-    if (pid == 0) exec_child(argv, output_fd);
+    if (pid == 0) exec_child(argv, output_fd, output_fd);
     ::close(output_fd);
     if (pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
     int status = 0;
@@ -62,12 +60,18 @@ int run_program(const std::vector<std::string>& arguments, const std::filesystem
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file) {
     const std::vector<char*> argv = argv_of(arguments);
+    const int error_fd = ::open(error_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (error_fd < 0) throw std::system_error(errno, std::generic_category(), "open " + error_file.string());
     std::array<int, 2> pipe_fds{};
-    if (pipe2(pipe_fds.data(), O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+    if (pipe2(pipe_fds.data(), O_CLOEXEC) != 0) {
+        ::close(error_fd);
+        throw std::system_error(errno, std::generic_category(), "pipe");
+    }
     pid_ = fork();
-    if (pid_ == 0) exec_child(argv, pipe_fds[1]);
+    if (pid_ == 0) exec_child(argv, pipe_fds[1], error_fd);
+    ::close(error_fd);
     ::close(pipe_fds[1]);
     output_fd_ = pipe_fds[0];
     if (pid_ < 0) {

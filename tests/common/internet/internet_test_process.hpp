@@ -27,11 +27,12 @@ private:
 // Runs a program to its end with its output going to `output_file`; returns its exit status.
 int run_program(const std::vector<std::string>& arguments, const std::filesystem::path& output_file);
 
-// A program running beside the test, whose standard output the test reads. It is killed when
-// this object goes, and also if the test process dies first.
+// A program running beside the test, whose standard output the test reads (its error output
+// goes to `error_file`, so that nothing fills a pipe that nobody reads). It is killed when this
+// object goes, and also if the test process dies first.
 class ChildProcess {
 public:
-    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ChildProcess(const std::vector<std::string>& arguments, const std::filesystem::path& error_file);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -56,10 +56,12 @@ InternetTestServer::InternetTestServer() : certificates_(directory_.path()) {
     const fs::path script = fs::path(TORVIX_TEST_DATA_DIR) / "internet" / "https_test_server.py";
     process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
         "python3", script.string(), certificates_.server_certificate_file.string(),
-        certificates_.server_key_file.string()});
+        certificates_.server_key_file.string()},
+        directory_.path() / "server.log");
     const auto line = process_->read_line(std::chrono::seconds(20));
     if (!line || line->empty() || line->find_first_not_of("0123456789") != std::string::npos) {
-        throw std::runtime_error("the HTTPS test server did not start: " + line.value_or("no output"));
+        throw std::runtime_error("the HTTPS test server did not start: " + line.value_or("no output") + " " +
+                                 try_read_file(directory_.path() / "server.log").value_or(""));
     }
     port_ = std::stoi(*line);
 }
