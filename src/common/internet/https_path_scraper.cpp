@@ -94,7 +94,8 @@ HttpsPathScraper::Connection HttpsPathScraper::open_connection() {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     if (options_.trusted_ca_file) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, options_.trusted_ca_file->c_str());
+        // libcurl copies the text, so the temporary is enough.
+        curl_easy_setopt(handle, CURLOPT_CAINFO, options_.trusted_ca_file->string().c_str());
         curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
     }
     // Settings come from the program alone: no proxy from the environment.
