@@ -1,0 +1,22 @@
+# Query engine: fields, verbs and comparators, the infix parser, the postfix executor, tease
+# matches and their highlight spans, and input suggestions.
+torvix_component(query
+  SOURCES
+    client/query/field_match.cpp
+    client/query/field_match_merge.cpp
+    client/query/boolean_queries.cpp
+    client/query/text_search.cpp
+    client/query/regex_search.cpp
+    client/query/lower_cased_text_cache.cpp
+    client/query/query_resources.cpp
+    client/query/match_indices.cpp
+    client/query/postfix_query_executor.cpp
+  LINKS torvix_foundation torvix_catalogue torvix_query_language PkgConfig::PCRE2 Threads::Threads)
+
+torvix_tests(query
+  SOURCES
+    client/query/match_indices_test.cpp
+    client/query/field_match_merge_test.cpp
+    client/query/text_search_test.cpp
+    client/query/postfix_query_executor_test.cpp
+  LINKS torvix_query)

@@ -1,0 +1,182 @@
+#include "client/query/postfix_query_executor.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <vector>
+
+#include "client/query/postfix_error.hpp"
+#include "client/query/query_resources.hpp"
+
+namespace torvix {
+
+namespace {
+
+// What evaluating the chain gave for one tease: a result, or the error it raised.
+struct TeaseOutcome {
+    std::unique_ptr<IMatchResult> result;
+    std::exception_ptr error;
+};
+
+TeaseOutcome evaluate(const QueryChain& query_chain, const Tease& tease, QueryResources& resources) {
+    MatchResultStack stack(resources);
+    try {
+        // No short-circuit: every node sees every tease.
+        for (const auto& node : query_chain) node->perform_query(stack, tease);
+        if (stack.size() != 1) throw PostfixError("Bad expression: Expected a single result remaining on the stack");
+        return {stack.pop(), nullptr};
+    } catch (...) {
+        return {nullptr, std::current_exception()};
+    }
+}
+
+// Takes up the outcomes in catalogue order: progress, the limit and the numbering of matches.
+class RunCollector {
+public:
+    RunCollector(std::span<const Tease> list_of_teases, std::int64_t max_match_count,
+                 const QueryProgressCallback& progress_callback)
+        : list_of_teases_(list_of_teases), progress_callback_(progress_callback) {
+        result_.max_match_count = max_match_count;
+        result_.total_tease_count = static_cast<std::int64_t>(list_of_teases.size());
+        result_.queried_tease_count = result_.total_tease_count;
+    }
+
+    void report_progress_before(std::size_t position) {
+        if (!progress_callback_) return;
+        const auto percentage = static_cast<int>(100 * static_cast<std::uint64_t>(position) / list_of_teases_.size());
+        if (percentage != last_percentage_) {
+            last_percentage_ = percentage;
+            progress_callback_(percentage);
+        }
+    }
+
+    // False when the tease would exceed the limit and the run must stop.
+    bool take(std::size_t position, TeaseOutcome outcome) {
+        if (outcome.error) std::rethrow_exception(outcome.error);
+        if (!outcome.result->is_match()) return true;
+        const std::int64_t match_count = outcome.result->get_match_count();
+        if (result_.total_match_count + match_count > result_.max_match_count) {
+            result_.was_max_match_count_reached = true;
+            result_.queried_tease_count = static_cast<std::int64_t>(position);
+            return false;
+        }
+        auto& true_result = static_cast<TrueMatchResult&>(*outcome.result);
+        result_.list_of_tease_matches.emplace_back(next_match_number_++, list_of_teases_[position],
+                                                   std::move(true_result.list_of_field_matches()));
+        result_.total_match_count += match_count;
+        return true;
+    }
+
+    PostfixQueryResult finish() {
+        if (progress_callback_) progress_callback_(100);
+        return std::move(result_);
+    }
+
+private:
+    std::span<const Tease> list_of_teases_;
+    const QueryProgressCallback& progress_callback_;
+    PostfixQueryResult result_;
+    int next_match_number_ = 1;
+    int last_percentage_ = -1;
+};
+
+// Evaluates the teases in blocks on worker threads, ahead of the caller, who takes the outcomes
+// up in order. Workers stop taking blocks once the caller is done with the run.
+class ParallelEvaluation {
+public:
+    ParallelEvaluation(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
+                       const LowerCasedTextCache& cache, unsigned thread_count)
+        : list_of_teases_(list_of_teases),
+          query_chain_(query_chain),
+          cache_(cache),
+          block_size_(std::clamp<std::size_t>(list_of_teases.size() / (thread_count * 64), 1, 256)),
+          block_count_((list_of_teases.size() + block_size_ - 1) / block_size_),
+          outcomes_(list_of_teases.size()),
+          block_done_(std::make_unique<std::atomic<bool>[]>(block_count_)) {
+        workers_.reserve(thread_count);
+        try {
+            for (unsigned i = 0; i < thread_count; ++i) workers_.emplace_back([this] { work(); });
+        } catch (...) {
+            stop_and_join();
+            throw;
+        }
+    }
+
+    ParallelEvaluation(const ParallelEvaluation&) = delete;
+    ParallelEvaluation& operator=(const ParallelEvaluation&) = delete;
+
+    ~ParallelEvaluation() { stop_and_join(); }
+
+    TeaseOutcome take(std::size_t position) {
+        std::atomic<bool>& done = block_done_[position / block_size_];
+        done.wait(false, std::memory_order_acquire);
+        return std::move(outcomes_[position]);
+    }
+
+private:
+    void stop_and_join() {
+        stopping_.store(true);
+        for (auto& worker : workers_) worker.join();
+    }
+
+    void work() {
+        QueryResources resources(&cache_);
+        while (!stopping_.load(std::memory_order_relaxed)) {
+            const std::size_t block = next_block_.fetch_add(1);
+            if (block >= block_count_) return;
+            const std::size_t end = std::min(list_of_teases_.size(), (block + 1) * block_size_);
+            for (std::size_t position = block * block_size_; position < end; ++position) {
+                outcomes_[position] = evaluate(query_chain_, list_of_teases_[position], resources);
+            }
+            block_done_[block].store(true, std::memory_order_release);
+            block_done_[block].notify_all();
+        }
+    }
+
+    std::span<const Tease> list_of_teases_;
+    const QueryChain& query_chain_;
+    const LowerCasedTextCache& cache_;
+    std::size_t block_size_;
+    std::size_t block_count_;
+    std::vector<TeaseOutcome> outcomes_;
+    std::unique_ptr<std::atomic<bool>[]> block_done_;
+    std::atomic<std::size_t> next_block_{0};
+    std::atomic<bool> stopping_{false};
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+PostfixQueryExecutor::PostfixQueryExecutor(std::shared_ptr<const LowerCasedTextCache> cache, unsigned thread_count)
+    : cache_(std::move(cache)),
+      thread_count_(thread_count != 0 ? thread_count : std::max(1U, std::thread::hardware_concurrency())) {}
+
+PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
+                                                 std::int64_t max_match_count,
+                                                 const QueryProgressCallback& progress_callback) const {
+    std::unique_ptr<LowerCasedTextCache> run_cache;
+    const LowerCasedTextCache* cache = cache_.get();
+    if (cache == nullptr || !cache->is_for(list_of_teases)) {
+        run_cache = std::make_unique<LowerCasedTextCache>(list_of_teases);
+        cache = run_cache.get();
+    }
+
+    RunCollector collector(list_of_teases, max_match_count, progress_callback);
+    if (thread_count_ <= 1 || list_of_teases.size() <= 1) {
+        QueryResources resources(cache);
+        for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
+            collector.report_progress_before(position);
+            if (!collector.take(position, evaluate(query_chain, list_of_teases[position], resources))) break;
+        }
+    } else {
+        ParallelEvaluation evaluation(list_of_teases, query_chain, *cache, thread_count_);
+        for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
+            collector.report_progress_before(position);
+            if (!collector.take(position, evaluation.take(position))) break;
+        }
+    }
+    return collector.finish();
+}
+
+}  // namespace torvix

@@ -1,0 +1,40 @@
+#include "client/query/query_resources.hpp"
+
+#include <new>
+
+namespace torvix {
+
+QueryResources::QueryResources(const LowerCasedTextCache* cache) : cache_(cache) {}
+
+pcre2_match_data_8* QueryResources::match_data() {
+    if (!match_data_) {
+        // One pair of offsets is all a find-all needs, whatever the pattern's groups.
+        match_data_.reset(pcre2_match_data_create_8(1, nullptr));
+        if (!match_data_) throw std::bad_alloc();
+    }
+    return match_data_.get();
+}
+
+const LowerCasedFields& QueryResources::lower_cased_fields(const Tease& tease) {
+    if (cache_ != nullptr) {
+        if (const auto* fields = cache_->try_get_fields(tease)) return *fields;
+    }
+    if (fields_tease_ != &tease) {
+        fields_ = lower_case_fields(tease);
+        fields_tease_ = &tease;
+    }
+    return fields_;
+}
+
+const std::vector<std::string>& QueryResources::lower_cased_page_texts(const Tease& tease) {
+    if (cache_ != nullptr) {
+        if (const auto* page_texts = cache_->try_get_page_texts(tease)) return *page_texts;
+    }
+    if (pages_tease_ != &tease) {
+        page_texts_ = lower_case_page_texts(tease);
+        pages_tease_ = &tease;
+    }
+    return page_texts_;
+}
+
+}  // namespace torvix

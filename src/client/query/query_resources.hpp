@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/database/tease.hpp"
+#include "client/query/lower_cased_text_cache.hpp"
+#include "client/query/regex_search.hpp"
+
+namespace torvix {
+
+// What the conditions need while evaluating teases on one thread: the regular-expression match
+// data (one per thread, since matching writes into it) and the lower-cased texts, read from the
+// shared cache when there is one and otherwise made for the tease at hand.
+class QueryResources {
+public:
+    // The cache is borrowed and may be null.
+    explicit QueryResources(const LowerCasedTextCache* cache = nullptr);
+    QueryResources(const QueryResources&) = delete;
+    QueryResources& operator=(const QueryResources&) = delete;
+
+    [[nodiscard]] pcre2_match_data_8* match_data();
+    [[nodiscard]] const LowerCasedFields& lower_cased_fields(const Tease& tease);
+    [[nodiscard]] const std::vector<std::string>& lower_cased_page_texts(const Tease& tease);
+
+private:
+    struct MatchDataDeleter {
+        void operator()(pcre2_match_data_8* match_data) const { pcre2_match_data_free_8(match_data); }
+    };
+
+    const LowerCasedTextCache* cache_;
+    std::unique_ptr<pcre2_match_data_8, MatchDataDeleter> match_data_;
+    // Texts made for the last tease asked about when the cache cannot serve it.
+    const Tease* fields_tease_ = nullptr;
+    LowerCasedFields fields_;
+    const Tease* pages_tease_ = nullptr;
+    std::vector<std::string> page_texts_;
+};
+
+}  // namespace torvix

@@ -1,0 +1,141 @@
+#include "client/query/postfix_query_executor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "client/query/postfix_error.hpp"
+#include "query_test_catalogue.hpp"
+
+namespace torvix {
+namespace {
+
+// A condition whose outcome for each tease comes from a function of the tease id: a number of
+// title spans, nothing for false, or a thrown error.
+class ScriptedCondition final : public IQuery {
+public:
+    explicit ScriptedCondition(std::function<std::optional<int>(std::int64_t)> script) : script_(std::move(script)) {}
+
+    void perform_query(MatchResultStack& stack, const Tease& tease) const override {
+        const auto count = script_(tease.tease_id());
+        if (!count) {
+            stack.push(std::make_unique<FalseMatchResult>());
+            return;
+        }
+        if (*count < 0) throw PostfixError("scripted failure");
+        std::vector<Indices> spans;
+        for (int i = 0; i < *count; ++i) spans.push_back({i, i + 1});
+        stack.push(std::make_unique<TrueMatchResult>(
+            ListOfFieldMatches{std::make_shared<FieldItemMatch>(TeaseProperty::TITLE, std::move(spans))}));
+    }
+
+private:
+    std::function<std::optional<int>(std::int64_t)> script_;
+};
+
+std::vector<Tease> catalogue_of_size(std::size_t size) {
+    return query_test::catalogue_of_titles(std::vector<std::string>(size, "title"));
+}
+
+struct RunOutcome {
+    PostfixQueryResult result;
+    std::vector<int> progress;
+    std::optional<std::string> error;
+};
+
+RunOutcome run_query(const std::vector<Tease>& teases, const QueryChain& chain, std::int64_t max, unsigned threads) {
+    RunOutcome r;
+    const PostfixQueryExecutor executor(nullptr, threads);
+    try {
+        r.result = executor.execute(teases, chain, max, [&](int percentage_complete) { r.progress.push_back(percentage_complete); });
+    } catch (const PostfixError& error) {
+        r.error = error.message();
+    }
+    return r;
+}
+
+std::vector<std::int64_t> ids_of(const PostfixQueryResult& result) {
+    std::vector<std::int64_t> ids;
+    for (const auto& m : result.list_of_tease_matches) ids.push_back(m.tease().tease_id());
+    return ids;
+}
+
+QueryChain chain_of(std::function<std::optional<int>(std::int64_t)> script) {
+    return {std::make_shared<ScriptedCondition>(std::move(script))};
+}
+
+TEST(PostfixQueryExecutorTest, EmptyCatalogueReportsOneHundredOnce) {
+    const RunOutcome r = run_query({}, chain_of([](std::int64_t) { return 1; }), 10, 1);
+    EXPECT_EQ(r.progress, std::vector<int>{100});
+    EXPECT_TRUE(r.result.list_of_tease_matches.empty());
+    EXPECT_EQ(r.result.queried_tease_count, 0);
+    EXPECT_EQ(r.result.total_tease_count, 0);
+}
+
+TEST(PostfixQueryExecutorTest, LimitCountsSpansAndStopsAtTheTeaseThatWouldExceedIt) {
+    const std::map<std::int64_t, int> counts{{1, 3}, {2, 2}, {3, 1}};
+    const auto teases = catalogue_of_size(3);
+    for (const unsigned threads : {1U, 2U}) {
+        const RunOutcome r = run_query(teases, chain_of([&](std::int64_t id) { return counts.at(id); }), 5, threads);
+        EXPECT_EQ(ids_of(r.result), (std::vector<std::int64_t>{1, 2}));
+        EXPECT_EQ(r.result.total_match_count, 5);
+        EXPECT_EQ(r.result.max_match_count, 5);
+        EXPECT_TRUE(r.result.was_max_match_count_reached);
+        EXPECT_EQ(r.result.queried_tease_count, 2);
+        EXPECT_EQ(r.result.total_tease_count, 3);
+        EXPECT_EQ(r.progress, (std::vector<int>{0, 33, 66, 100}));
+        EXPECT_EQ(r.result.list_of_tease_matches[1].index_of_match(), 2);
+    }
+}
+
+TEST(PostfixQueryExecutorTest, MatchesWithoutSpansNeverReachTheLimit) {
+    const auto teases = catalogue_of_size(4);
+    const RunOutcome r = run_query(teases, chain_of([](std::int64_t) { return 0; }), 0, 2);
+    EXPECT_EQ(r.result.list_of_tease_matches.size(), 4U);
+    EXPECT_FALSE(r.result.was_max_match_count_reached);
+    EXPECT_EQ(r.result.queried_tease_count, 4);
+}
+
+TEST(PostfixQueryExecutorTest, ProgressIsReportedOnlyWhenThePercentageChanges) {
+    const RunOutcome r = run_query(catalogue_of_size(250), chain_of([](std::int64_t) { return std::nullopt; }), 10, 1);
+    ASSERT_EQ(r.progress.size(), 101U);
+    for (int i = 0; i <= 100; ++i) EXPECT_EQ(r.progress[static_cast<std::size_t>(i)], i);
+}
+
+TEST(PostfixQueryExecutorTest, ChainLeavingOtherThanOneResultFails) {
+    const auto condition = std::make_shared<ScriptedCondition>([](std::int64_t) { return 1; });
+    for (const QueryChain& chain : {QueryChain{condition, condition}, QueryChain{}}) {
+        const RunOutcome r = run_query(catalogue_of_size(2), chain, 10, 1);
+        EXPECT_EQ(r.error, "Bad expression: Expected a single result remaining on the stack");
+        EXPECT_EQ(r.progress, std::vector<int>{0});
+    }
+}
+
+// Spread over threads or not, a run gives the same list, counts, progress and errors.
+TEST(PostfixQueryExecutorTest, ThreadCountNeverChangesTheOutcome) {
+    const auto teases = catalogue_of_size(3001);
+    const auto script = [](std::int64_t id) -> std::optional<int> {
+        if (id == 2500) return -1;  // fails, but only runs that get this far see it
+        if (id % 3 == 0) return std::nullopt;
+        return static_cast<int>(id % 4);
+    };
+    const QueryChain chain = chain_of(script);
+    for (const std::int64_t max : {0LL, 1LL, 7LL, 1000LL, 2000LL, 100000LL}) {
+        const RunOutcome sequential = run_query(teases, chain, max, 1);
+        for (const unsigned threads : {2U, 3U, 5U}) {
+            const RunOutcome parallel = run_query(teases, chain, max, threads);
+            EXPECT_EQ(parallel.error, sequential.error) << max << " " << threads;
+            EXPECT_EQ(parallel.progress, sequential.progress) << max << " " << threads;
+            EXPECT_EQ(ids_of(parallel.result), ids_of(sequential.result)) << max << " " << threads;
+            EXPECT_EQ(parallel.result.total_match_count, sequential.result.total_match_count);
+            EXPECT_EQ(parallel.result.queried_tease_count, sequential.result.queried_tease_count);
+            EXPECT_EQ(parallel.result.was_max_match_count_reached, sequential.result.was_max_match_count_reached);
+        }
+    }
+    EXPECT_EQ(run_query(teases, chain, 100000, 2).error, "scripted failure");
+    EXPECT_FALSE(run_query(teases, chain, 7, 2).error.has_value());
+}
+
+}  // namespace
+}  // namespace torvix
