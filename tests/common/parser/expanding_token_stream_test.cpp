@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,9 @@ struct ExpansionCase {
     std::vector<Expected> expected;
     std::string expanded_text;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ExpansionCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
 
 class ExpandingTokenStreamExpands : public testing::TestWithParam<ExpansionCase> {};
 
@@ -140,6 +144,9 @@ struct ExpansionFaultCase {
     std::string remaining_text;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ExpansionFaultCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
+
 class ExpandingTokenStreamFaults : public testing::TestWithParam<ExpansionFaultCase> {};
 
 TEST_P(ExpandingTokenStreamFaults, WithFaultTokenAndCandidates) {
@@ -209,6 +216,9 @@ struct ExpansionStopCase {
     std::vector<std::string> returned;
     std::optional<std::string> stopped_on;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ExpansionStopCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
 
 class ExpandingTokenStreamStops : public testing::TestWithParam<ExpansionStopCase> {};
 

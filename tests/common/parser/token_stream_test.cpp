@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct TokeniseCase {
     std::string keep_delimiters;
     std::vector<Token> expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TokeniseCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
 
 class TokenStreamTokenises : public testing::TestWithParam<TokeniseCase> {};
 
@@ -79,6 +83,9 @@ struct FaultCase {
     int position;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FaultCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
+
 class TokenStreamFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(TokenStreamFaults, AfterReturningEarlierTokens) {
@@ -118,6 +125,9 @@ struct StopCase {
     std::vector<std::string> returned;
     std::optional<std::string> stopped_on;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const StopCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
 
 class TokenStreamStops : public testing::TestWithParam<StopCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,6 +25,9 @@ struct MatchCase {
     std::string text;
     Spans expected;  // byte offsets
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const MatchCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
 
 class CompiledRegexMatches : public testing::TestWithParam<MatchCase> {};
 
@@ -59,6 +63,9 @@ struct CompileFailureCase {
     std::string pattern;
     std::string reason;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const CompileFailureCase& test_case, std::ostream* os) { *os << "'" << test_case.pattern << "'"; }
 
 class CompiledRegexRefuses : public testing::TestWithParam<CompileFailureCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 namespace torvix {
@@ -13,6 +14,9 @@ struct IntegerCase {
     std::string text;
     std::optional<std::int64_t> expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const IntegerCase& test_case, std::ostream* os) { *os << "'" << test_case.text << "'"; }
 
 class IntegerText : public testing::TestWithParam<IntegerCase> {};
 
@@ -33,6 +37,9 @@ struct NumberCase {
     std::string text;
     std::optional<double> expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const NumberCase& test_case, std::ostream* os) { *os << "'" << test_case.text << "'"; }
 
 class NumberText : public testing::TestWithParam<NumberCase> {};
 

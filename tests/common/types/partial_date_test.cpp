@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace torvix {
@@ -19,6 +20,9 @@ struct ParseCase {
     year_month_day base_date;
     Granularity granularity;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ParseCase& test_case, std::ostream* os) { *os << "'" << test_case.text << "'"; }
 
 class PartialDateParses : public testing::TestWithParam<ParseCase> {};
 
@@ -48,6 +52,9 @@ struct RefusalCase {
     std::string text;
     std::string reason;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RefusalCase& test_case, std::ostream* os) { *os << "'" << test_case.text << "'"; }
 
 class PartialDateRefuses : public testing::TestWithParam<RefusalCase> {};
 
@@ -79,6 +86,9 @@ struct ComparisonCase {
     year_month_day date;
     bool eq, gt, lt, ge, le;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ComparisonCase& test_case, std::ostream* os) { *os << "'" << test_case.partial_date << "'"; }
 
 class PartialDateCompares : public testing::TestWithParam<ComparisonCase> {};
 

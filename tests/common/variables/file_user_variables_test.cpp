@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,6 +113,9 @@ struct LoadCase {
     std::vector<std::string> errors;
     bool unable_to_load;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const LoadCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
 
 class FileUserVariablesLoad : public FileUserVariablesTest, public testing::WithParamInterface<LoadCase> {};
 

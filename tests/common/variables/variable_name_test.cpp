@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace torvix {
@@ -11,6 +12,9 @@ struct NameCase {
     std::string text;
     bool is_name;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const NameCase& test_case, std::ostream* os) { *os << "'" << test_case.text << "'"; }
 
 class VariableName : public testing::TestWithParam<NameCase> {};
 
