@@ -29,6 +29,8 @@ torvix_tests(foundation
     common/util/enum_names_test.cpp
     common/util/number_text_test.cpp
     common/util/ref_test.cpp
+    common/util/file_io_test.cpp
+    common/util/json_text_test.cpp
     common/output/print/printers_test.cpp
     common/system/platform_test.cpp
     client/output/print_timed_activity_test.cpp

@@ -13,6 +13,12 @@
 namespace torvix {
 
 std::optional<std::string> try_read_file(const std::filesystem::path& path, std::string* error) {
+    std::error_code status_error;
+    if (std::filesystem::is_directory(path, status_error)) {
+        // A directory opens as a stream on some systems and reads as empty; it is not a file.
+        if (error != nullptr) *error = std::strerror(EISDIR);
+        return std::nullopt;
+    }
     std::ifstream stream(path, std::ios::binary);
     if (!stream) {
         if (error != nullptr) *error = std::strerror(errno);
