@@ -26,4 +26,23 @@ torvix_tests(catalogue
     client/database/tease_database_loader_test.cpp
     client/database/thumbnail_database_test.cpp
     common/util/tease_urls_test.cpp
-  LINKS torvix_catalogue PkgConfig::LZMA PkgConfig::SIMDJSON)
+    tools/mkcatalogue/catalogue_generator_test.cpp
+    tools/mkcatalogue/mkcatalogue_command_line_test.cpp
+  LINKS torvix_catalogue torvix_mkcatalogue PkgConfig::LZMA PkgConfig::SIMDJSON)
+
+# The sample catalogue generator (also the source of every benchmark's data).
+# Tool code, kept out of torvix_core.
+add_library(torvix_mkcatalogue STATIC
+  ${CMAKE_SOURCE_DIR}/src/tools/mkcatalogue/sample_text_maker.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/mkcatalogue/thumbnail_image_maker.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/mkcatalogue/xz_compressor.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/mkcatalogue/json_text_writer.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/mkcatalogue/catalogue_generator.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/mkcatalogue/mkcatalogue_command_line.cpp)
+target_link_libraries(torvix_mkcatalogue PUBLIC torvix_catalogue PkgConfig::LZMA JPEG::JPEG PNG::PNG)
+
+add_executable(torvix-mkcatalogue ${CMAKE_SOURCE_DIR}/apps/torvix_mkcatalogue.cpp)
+target_link_libraries(torvix-mkcatalogue PRIVATE torvix_mkcatalogue)
+
+add_executable(torvix-bench ${CMAKE_SOURCE_DIR}/apps/torvix_bench.cpp)
+target_link_libraries(torvix-bench PRIVATE torvix_catalogue)
