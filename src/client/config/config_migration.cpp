@@ -15,10 +15,13 @@ using MigrationStepFunction = ConfigMigrationResult (*)(OrderedJson&, IPrinter&,
 
 std::optional<std::string> try_platform_key(Platform platform) {
     switch (platform) {
-        case Platform::WINDOWS: return "windows";
+        case Platform::WINDOWS:
+            return "windows";
         case Platform::LINUX:
-        case Platform::MACOS: return "linux";
-        case Platform::UNKNOWN: break;
+        case Platform::MACOS:
+            return "linux";
+        case Platform::UNKNOWN:
+            break;
     }
     return std::nullopt;
 }
@@ -88,13 +91,15 @@ ConfigMigrationResult try_migrate_config_for_platform(OrderedJson& document, IPr
         if (entry != document.end() && entry->is_string()) version_entry = &*entry;
     }
     if (version_entry == nullptr) {
-        error_printer.writeln("Unable to identify current config version because key 'configVersion' is missing or not text");
+        error_printer.writeln(
+            "Unable to identify current config version because key 'configVersion' is missing or not text");
         return ConfigMigrationResult::FAILED;
     }
     const std::string version = version_entry->get<std::string>();
     const auto chain = try_chain_for(version);
     if (!chain) {
-        error_printer.writeln("Unknown config file version " + in_quotes(version) + " specified by key 'configVersion'");
+        error_printer.writeln("Unknown config file version " + in_quotes(version) +
+                              " specified by key 'configVersion'");
         return ConfigMigrationResult::FAILED;
     }
     ConfigMigrationResult result = ConfigMigrationResult::NOT_NEEDED;

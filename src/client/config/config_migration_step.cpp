@@ -14,7 +14,8 @@ std::vector<std::string> split_path(std::string_view path) {
     std::size_t start = 0;
     while (true) {
         const std::size_t slash = path.find('/', start);
-        parts.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.emplace_back(
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) return parts;
         start = slash + 1;
     }

@@ -54,8 +54,7 @@ ColourGroup::ColourGroup(IConfigGroup& parent, const ColourDefaults& defaults)
 
 AnsiGroup::AnsiGroup(IConfigGroup& parent) : ConfigGroup(parent, "ansi"), colour(*this, ANSI_COLOUR_DEFAULTS) {}
 
-BBCodeGroup::BBCodeGroup(IConfigGroup& parent)
-    : ConfigGroup(parent, "bbcode"), colour(*this, BBCODE_COLOUR_DEFAULTS) {}
+BBCodeGroup::BBCodeGroup(IConfigGroup& parent) : ConfigGroup(parent, "bbcode"), colour(*this, BBCODE_COLOUR_DEFAULTS) {}
 
 HtmlGroup::HtmlGroup(IConfigGroup& parent)
     : ConfigGroup(parent, "html"), css_file_path(*this, "cssFilePath", "default-light.css") {}

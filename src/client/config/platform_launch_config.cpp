@@ -6,10 +6,13 @@ namespace {
 
 const LaunchOptionsGroup* try_options_for(const PlatformLaunchGroup& group, Platform platform) {
     switch (platform) {
-        case Platform::WINDOWS: return &group.for_windows;
+        case Platform::WINDOWS:
+            return &group.for_windows;
         case Platform::LINUX:
-        case Platform::MACOS: return &group.for_linux;
-        case Platform::UNKNOWN: break;
+        case Platform::MACOS:
+            return &group.for_linux;
+        case Platform::UNKNOWN:
+            break;
     }
     return nullptr;
 }

@@ -86,10 +86,13 @@ void launch_custom(const ILaunchConfig& config, const std::optional<std::filesys
 
 std::string_view default_handler_program(Platform platform) {
     switch (platform) {
-        case Platform::LINUX: return "xdg-open";
-        case Platform::MACOS: return "open";
+        case Platform::LINUX:
+            return "xdg-open";
+        case Platform::MACOS:
+            return "open";
         case Platform::WINDOWS:
-        case Platform::UNKNOWN: break;
+        case Platform::UNKNOWN:
+            break;
     }
     return {};
 }
@@ -98,7 +101,8 @@ void launch(const ILaunchConfig& config, const std::optional<std::filesystem::pa
             const std::optional<std::string>& address, IPrinter& normal_printer, IPrinter& warning_printer,
             IPrinter& error_printer, IPrinter& debug_printer, std::string_view handler_program) {
     switch (config.launch_option()) {
-        case LaunchOption::NONE: return;
+        case LaunchOption::NONE:
+            return;
         case LaunchOption::DEFAULT:
             if (file_path) {
                 launch_default(file_path->string(), normal_printer, error_printer, handler_program);

@@ -4,9 +4,13 @@ namespace torvix {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
-bool is_escapable_in_double_quotes(char c) { return c == '\\' || c == '"' || c == '$' || c == '`' || c == '\n'; }
+bool is_escapable_in_double_quotes(char c) {
+    return c == '\\' || c == '"' || c == '$' || c == '`' || c == '\n';
+}
 
 }  // namespace
 

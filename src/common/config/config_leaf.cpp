@@ -9,18 +9,23 @@ ConfigLeaf::ConfigLeaf(IConfigGroup& parent, std::string key_name, bool is_prote
     parent.add_child(*this);
 }
 
-std::string ConfigLeaf::full_path() const { return join_config_path(parent_->full_path(), key_name_); }
+std::string ConfigLeaf::full_path() const {
+    return join_config_path(parent_->full_path(), key_name_);
+}
 
 void ConfigLeaf::report_redundancy(const OrderedJson&, IPrinter&) const {}
 
-bool ConfigLeaf::try_remove_redundancy(OrderedJson&, IPrinter&) const { return false; }
+bool ConfigLeaf::try_remove_redundancy(OrderedJson&, IPrinter&) const {
+    return false;
+}
 
-bool ConfigLeaf::try_add_missing(OrderedJson&, IPrinter&) const { return false; }
+bool ConfigLeaf::try_add_missing(OrderedJson&, IPrinter&) const {
+    return false;
+}
 
 const OrderedJson* ConfigLeaf::try_find_group_map(const OrderedJson& root) const {
     std::vector<const std::string*> keys;
-    for (const IConfigGroup* group = parent_; group != nullptr && group->parent() != nullptr;
-         group = group->parent()) {
+    for (const IConfigGroup* group = parent_; group != nullptr && group->parent() != nullptr; group = group->parent()) {
         keys.push_back(&group->key_name());
     }
     if (!root.is_object()) return nullptr;

@@ -50,7 +50,9 @@ std::optional<std::string> try_read_config_text(const std::filesystem::path& pat
 }  // namespace
 
 JsonConfigFile::JsonConfigFile(std::filesystem::path file_path, const IConfigGroup& schema, ConfigMigration migration)
-    : file_path_(std::move(file_path)), schema_(schema), migration_(std::move(migration)),
+    : file_path_(std::move(file_path)),
+      schema_(schema),
+      migration_(std::move(migration)),
       document_(schema.default_value()) {}
 
 std::filesystem::path JsonConfigFile::backup_path() const {
@@ -94,9 +96,14 @@ void JsonConfigFile::load(IPrinter& normal_printer, IPrinter& warning_printer, I
     bool needs_save = false;
     if (migration_) {
         switch (migration_(document_, normal_printer, error_printer)) {
-            case ConfigMigrationResult::SUCCESSFUL: needs_save = true; break;
-            case ConfigMigrationResult::FAILED: load_was_successful_ = false; break;
-            case ConfigMigrationResult::NOT_NEEDED: break;
+            case ConfigMigrationResult::SUCCESSFUL:
+                needs_save = true;
+                break;
+            case ConfigMigrationResult::FAILED:
+                load_was_successful_ = false;
+                break;
+            case ConfigMigrationResult::NOT_NEEDED:
+                break;
         }
     }
     schema_.validate_existing(document_, error_printer);

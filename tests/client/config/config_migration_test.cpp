@@ -1,8 +1,9 @@
+#include "client/config/config_migration.hpp"
+
 #include <gtest/gtest.h>
 
 #include "build_settings.hpp"
 #include "client/config/ansi_config.hpp"
-#include "client/config/config_migration.hpp"
 #include "client/config/config_schema.hpp"
 #include "client/config/open_launch_config.hpp"
 #include "common/config/config_test_support.hpp"
@@ -14,7 +15,9 @@ namespace {
 using Json = OrderedJson;
 
 // Member order does not matter when documents are compared.
-nlohmann::json unordered(const Json& document) { return nlohmann::json::parse(document.dump()); }
+nlohmann::json unordered(const Json& document) {
+    return nlohmann::json::parse(document.dump());
+}
 
 struct MigrationCase {
     const char* label;
@@ -167,9 +170,10 @@ protected:
     [[nodiscard]] std::string quoted_path() const { return "'" + config_path().string() + "'"; }
 
     JsonConfigFile make_file(Platform platform) {
-        return JsonConfigFile(config_path(), CONFIG_SCHEMA, [platform](Json& document, IPrinter& normal, IPrinter& error) {
-            return try_migrate_config_for_platform(document, normal, error, platform);
-        });
+        return JsonConfigFile(config_path(), CONFIG_SCHEMA,
+                              [platform](Json& document, IPrinter& normal, IPrinter& error) {
+                                  return try_migrate_config_for_platform(document, normal, error, platform);
+                              });
     }
     void load(JsonConfigFile& file) { file.load(printers.normal, printers.warning, printers.error); }
 

@@ -1,9 +1,10 @@
+#include "client/config/config_schema.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "build_settings.hpp"
-#include "client/config/config_schema.hpp"
 #include "common/config/config_test_support.hpp"
 
 namespace torvix::config_test {

@@ -74,22 +74,30 @@ TEST_F(ConfigViewsTest, ColourViewsReadTheirOwnGroupWithDefaultsForUnusableValue
     config.dictionary()["format"]["bbcode"]["colour"]["teaseHeading"] = "#123456";
 
     const std::vector<std::pair<std::string, std::string>> ansi_cases{
-        {ansi.index_heading_colour(), "0"},          {ansi.hits_heading_colour(), "0"},
-        {ansi.tease_heading_colour(), "34"},         {ansi.author_heading_colour(), "32"},
-        {ansi.type_heading_colour(), "33"},          {ansi.date_heading_colour(), "33"},
-        {ansi.rating_heading_colour(), "35"},        {ansi.tags_heading_colour(), "35"},
-        {ansi.summary_heading_colour(), "36"},       {ansi.deleted_heading_colour(), "33;1"},
-        {ansi.author_gone_heading_colour(), "35;1"}, {ansi.page_heading_colour(), "1"},
-        {ansi.page_name_colour(), "1"},              {ansi.matching_text_heading_colour(), "34"},
-        {ansi.matching_text_colour(), "4;31"},       {ansi.ellipsis_colour(), "2"},
+        {ansi.index_heading_colour(), "0"},
+        {ansi.hits_heading_colour(), "0"},
+        {ansi.tease_heading_colour(), "34"},
+        {ansi.author_heading_colour(), "32"},
+        {ansi.type_heading_colour(), "33"},
+        {ansi.date_heading_colour(), "33"},
+        {ansi.rating_heading_colour(), "35"},
+        {ansi.tags_heading_colour(), "35"},
+        {ansi.summary_heading_colour(), "36"},
+        {ansi.deleted_heading_colour(), "33;1"},
+        {ansi.author_gone_heading_colour(), "35;1"},
+        {ansi.page_heading_colour(), "1"},
+        {ansi.page_name_colour(), "1"},
+        {ansi.matching_text_heading_colour(), "34"},
+        {ansi.matching_text_colour(), "4;31"},
+        {ansi.ellipsis_colour(), "2"},
     };
     for (const auto& [actual, expected] : ansi_cases) EXPECT_EQ(actual, expected);
 
     const std::vector<std::pair<std::string, std::string>> bbcode_cases{
-        {bbcode.index_heading_colour(), "#808080"},    {bbcode.tease_heading_colour(), "#123456"},
-        {bbcode.author_heading_colour(), "#006000"},   {bbcode.summary_heading_colour(), "#007070"},
-        {bbcode.deleted_heading_colour(), "#909000"},  {bbcode.author_gone_heading_colour(), "#900090"},
-        {bbcode.page_name_colour(), "#000000"},        {bbcode.matching_text_heading_colour(), "#600060"},
+        {bbcode.index_heading_colour(), "#808080"},   {bbcode.tease_heading_colour(), "#123456"},
+        {bbcode.author_heading_colour(), "#006000"},  {bbcode.summary_heading_colour(), "#007070"},
+        {bbcode.deleted_heading_colour(), "#909000"}, {bbcode.author_gone_heading_colour(), "#900090"},
+        {bbcode.page_name_colour(), "#000000"},       {bbcode.matching_text_heading_colour(), "#600060"},
         {bbcode.ellipsis_colour(), "#808080"},
     };
     for (const auto& [actual, expected] : bbcode_cases) EXPECT_EQ(actual, expected);

@@ -1,9 +1,10 @@
+#include "client/util/launcher.hpp"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "client/util/launcher.hpp"
 #include "common/config/config_test_support.hpp"
 
 namespace torvix::config_test {
@@ -27,7 +28,9 @@ private:
     bool as_shell_;
 };
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
 class LauncherTest : public ::testing::Test {
 protected:
@@ -45,8 +48,8 @@ protected:
     [[nodiscard]] fs::path record() const { return directory.path() / "arguments.txt"; }
     [[nodiscard]] std::string record_command() const { return quoted(recorder()) + " " + quoted(record()); }
 
-    void run(const ILaunchConfig& config, const std::optional<fs::path>& file, const std::optional<std::string>& address,
-             std::string_view handler = "xdg-open") {
+    void run(const ILaunchConfig& config, const std::optional<fs::path>& file,
+             const std::optional<std::string>& address, std::string_view handler = "xdg-open") {
         launch(config, file, address, printers.normal, printers.warning, printers.error, printers.debug, handler);
     }
 
@@ -122,14 +125,21 @@ TEST_F(LauncherTest, UnsplittableCommandRunsNothing) {
 TEST_F(LauncherTest, ExecutableCommandRunsTheFirstWordWithoutAShell) {
     run(FakeLaunchConfig(LaunchOption::CUSTOM, record_command() + " $u 'a b' ';' '$HOME'", false), std::nullopt,
         ADDRESS);
-    EXPECT_EQ(printers.debug.text(), "\nRunning as an executable command\n"
-                                     "Arg 0: " + quoted(recorder()) + "\n"
-                                     "Arg 1: " + quoted(record()) + "\n"
-                                     "Arg 2: '" + ADDRESS + "'\n"
-                                     "Arg 3: 'a b'\n"
-                                     "Arg 4: ';'\n"
-                                     "Arg 5: '$HOME'\n"
-                                     "Execution returned with exit code 0\n");
+    EXPECT_EQ(printers.debug.text(),
+              "\nRunning as an executable command\n"
+              "Arg 0: " +
+                  quoted(recorder()) +
+                  "\n"
+                  "Arg 1: " +
+                  quoted(record()) +
+                  "\n"
+                  "Arg 2: '" +
+                  ADDRESS +
+                  "'\n"
+                  "Arg 3: 'a b'\n"
+                  "Arg 4: ';'\n"
+                  "Arg 5: '$HOME'\n"
+                  "Execution returned with exit code 0\n");
     EXPECT_EQ(read_text(record()), std::string(ADDRESS) + "\na b\n;\n$HOME\n");
 
     printers = {};

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "client/util/shell_words.hpp"
+
+#include <gtest/gtest.h>
 
 namespace torvix {
 namespace {
@@ -47,10 +47,8 @@ struct FailCase {
 
 TEST(ShellWordsTest, UnclosedQuotesAndTrailingBackslashFail) {
     const std::vector<FailCase> cases{
-        {"open 'abc", "No closing quotation"},
-        {"open \"abc", "No closing quotation"},
-        {"open \"abc\\\"", "No closing quotation"},
-        {"'", "No closing quotation"},
+        {"open 'abc", "No closing quotation"},      {"open \"abc", "No closing quotation"},
+        {"open \"abc\\\"", "No closing quotation"}, {"'", "No closing quotation"},
         {"open abc\\", "No escaped character"},
     };
     for (const FailCase& c : cases) {

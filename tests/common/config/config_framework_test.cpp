@@ -2,8 +2,8 @@
 
 #include "common/config/config_group.hpp"
 #include "common/config/config_leaf.hpp"
-#include "common/config/launch_option.hpp"
 #include "common/config/config_test_support.hpp"
+#include "common/config/launch_option.hpp"
 
 namespace torvix::config_test {
 namespace {
@@ -82,7 +82,8 @@ TEST_F(ConfigFrameworkTest, ReadingFallsBackToTheDefault) {
     const std::vector<ReadCase> cases{
         {"stored values", R"({"format": {"colour": "blue", "launch": {"option": "none"}}})", LaunchOption::NONE, "none",
          "blue"},
-        {"name in another case", R"({"format": {"launch": {"option": "Custom"}}})", LaunchOption::CUSTOM, "custom", "red"},
+        {"name in another case", R"({"format": {"launch": {"option": "Custom"}}})", LaunchOption::CUSTOM, "custom",
+         "red"},
         {"unknown name", R"({"format": {"launch": {"option": "bogus"}}})", LaunchOption::DEFAULT, "default", "red"},
         {"wrong kinds", R"({"format": {"colour": 5, "launch": {"option": true}}})", LaunchOption::DEFAULT, "default",
          "red"},

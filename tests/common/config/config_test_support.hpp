@@ -84,6 +84,8 @@ inline std::string read_text(const std::filesystem::path& path) {
     return *text;
 }
 
-inline void write_text(const std::filesystem::path& path, std::string_view text) { write_file_atomically(path, text); }
+inline void write_text(const std::filesystem::path& path, std::string_view text) {
+    write_file_atomically(path, text);
+}
 
 }  // namespace torvix::config_test

@@ -1,7 +1,8 @@
+#include "common/config/json_config_file.hpp"
+
 #include <gtest/gtest.h>
 
 #include "common/config/config_test_support.hpp"
-#include "common/config/json_config_file.hpp"
 
 namespace torvix::config_test {
 namespace {
@@ -82,7 +83,8 @@ TEST_F(JsonConfigFileTest, UnreadableFileFallsBackToDefaultsAndIsNeverOverwritte
         const std::string error_prefix = "Unable to load config from " + quoted_path() + ": ";
         EXPECT_EQ(printers.error.text().rfind(error_prefix, 0), 0u) << printers.error.text();
         EXPECT_NE(printers.error.text().find(c.reason_fragment), std::string::npos) << printers.error.text();
-        EXPECT_EQ(printers.warning.text(), "Config entries changed at runtime will not be saved to prevent corruption\n");
+        EXPECT_EQ(printers.warning.text(),
+                  "Config entries changed at runtime will not be saved to prevent corruption\n");
         EXPECT_EQ(printers.normal.text(), "Using default config\n");
         EXPECT_EQ(file.dictionary(), schema.default_value());
         EXPECT_FALSE(file.load_was_successful());
@@ -104,13 +106,15 @@ TEST_F(JsonConfigFileTest, DirectoryInPlaceOfTheFileFailsTheLoad) {
     EXPECT_EQ(printers.error.text(), "Unable to load config from " + quoted_path() + ": Is a directory\n");
     EXPECT_FALSE(file.load_was_successful());
     save(file);
-    EXPECT_EQ(printers.warning.text(), "Config entries changed at runtime will not be saved to prevent corruption\n"
-                                       "Config not saved due to initial loading error\n");
+    EXPECT_EQ(printers.warning.text(),
+              "Config entries changed at runtime will not be saved to prevent corruption\n"
+              "Config not saved due to initial loading error\n");
     EXPECT_TRUE(std::filesystem::is_directory(config_path()));
 }
 
 TEST_F(JsonConfigFileTest, CompleteFileLoadsWithoutSaving) {
-    const std::string text = R"({"name": "me", "format": {"colour": "blue", "launch": {"option": "none", "command": ""}}})";
+    const std::string text =
+        R"({"name": "me", "format": {"colour": "blue", "launch": {"option": "none", "command": ""}}})";
     write_text(config_path(), text);
     JsonConfigFile file(config_path(), schema);
     load(file);
@@ -157,7 +161,8 @@ struct MigrationCase {
 };
 
 TEST_F(JsonConfigFileTest, MigrationResultDecidesSaving) {
-    const std::string text = R"({"name": "old", "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
+    const std::string text =
+        R"({"name": "old", "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
     const std::vector<MigrationCase> cases{
         {"successful", ConfigMigrationResult::SUCCESSFUL, true, true},
         {"not needed", ConfigMigrationResult::NOT_NEEDED, false, true},
@@ -215,13 +220,15 @@ TEST_F(JsonConfigFileTest, WriteFailureIsOneErrorLine) {
     const std::filesystem::path path = directory.path() / "missing" / "user-config.json";
     JsonConfigFile file(path, schema);
     save(file);
-    EXPECT_EQ(printers.error.text(), "Unable to write config to file '" + path.string() + "': No such file or directory\n");
+    EXPECT_EQ(printers.error.text(),
+              "Unable to write config to file '" + path.string() + "': No such file or directory\n");
     EXPECT_EQ(printers.normal.text(), "");
     EXPECT_EQ(printers.warning.text(), "");
 }
 
 TEST_F(JsonConfigFileTest, PurgeRemovesUnknownEntriesWithoutSaving) {
-    const std::string text = R"({"name": "n", "old": 1, "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
+    const std::string text =
+        R"({"name": "n", "old": 1, "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
     write_text(config_path(), text);
     JsonConfigFile file(config_path(), schema);
     load(file);
