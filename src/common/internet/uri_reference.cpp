@@ -3,7 +3,9 @@
 namespace torvix {
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 // Drops the last segment of the output, with the "/" before it, if any.
 void remove_last_segment(std::string& output) {
@@ -31,8 +33,8 @@ UriReference UriReference::split(std::string_view text) {
         reference.query = std::string(text.substr(question + 1));
         text = text.substr(0, question);
     }
-    if (const std::size_t colon = text.find(':'); colon != std::string_view::npos && colon > 0 &&
-                                                 text.substr(0, colon).find('/') == std::string_view::npos) {
+    if (const std::size_t colon = text.find(':');
+        colon != std::string_view::npos && colon > 0 && text.substr(0, colon).find('/') == std::string_view::npos) {
         reference.scheme = std::string(text.substr(0, colon));
         text = text.substr(colon + 1);
     }

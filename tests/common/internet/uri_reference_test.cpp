@@ -20,45 +20,36 @@ TEST_P(ResolveAgainstRfcBaseTest, GivesTheTargetUri) {
     EXPECT_EQ(resolve_uri_reference(RFC_BASE, GetParam().reference), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(NormalExamples, ResolveAgainstRfcBaseTest,
-                         ::testing::Values(ResolutionCase{"g:h", "g:h"}, ResolutionCase{"g", "http://a/b/c/g"},
-                                           ResolutionCase{"./g", "http://a/b/c/g"},
-                                           ResolutionCase{"g/", "http://a/b/c/g/"}, ResolutionCase{"/g", "http://a/g"},
-                                           ResolutionCase{"//g", "http://g"},
-                                           ResolutionCase{"?y", "http://a/b/c/d;p?y"},
-                                           ResolutionCase{"g?y", "http://a/b/c/g?y"},
-                                           ResolutionCase{"#s", "http://a/b/c/d;p?q#s"},
-                                           ResolutionCase{"g#s", "http://a/b/c/g#s"},
-                                           ResolutionCase{"g?y#s", "http://a/b/c/g?y#s"},
-                                           ResolutionCase{";x", "http://a/b/c/;x"},
-                                           ResolutionCase{"g;x", "http://a/b/c/g;x"},
-                                           ResolutionCase{"g;x?y#s", "http://a/b/c/g;x?y#s"},
-                                           ResolutionCase{"", "http://a/b/c/d;p?q"},
-                                           ResolutionCase{".", "http://a/b/c/"}, ResolutionCase{"./", "http://a/b/c/"},
-                                           ResolutionCase{"..", "http://a/b/"}, ResolutionCase{"../", "http://a/b/"},
-                                           ResolutionCase{"../g", "http://a/b/g"}, ResolutionCase{"../..", "http://a/"},
-                                           ResolutionCase{"../../", "http://a/"},
-                                           ResolutionCase{"../../g", "http://a/g"}));
+INSTANTIATE_TEST_SUITE_P(
+    NormalExamples, ResolveAgainstRfcBaseTest,
+    ::testing::Values(ResolutionCase{"g:h", "g:h"}, ResolutionCase{"g", "http://a/b/c/g"},
+                      ResolutionCase{"./g", "http://a/b/c/g"}, ResolutionCase{"g/", "http://a/b/c/g/"},
+                      ResolutionCase{"/g", "http://a/g"}, ResolutionCase{"//g", "http://g"},
+                      ResolutionCase{"?y", "http://a/b/c/d;p?y"}, ResolutionCase{"g?y", "http://a/b/c/g?y"},
+                      ResolutionCase{"#s", "http://a/b/c/d;p?q#s"}, ResolutionCase{"g#s", "http://a/b/c/g#s"},
+                      ResolutionCase{"g?y#s", "http://a/b/c/g?y#s"}, ResolutionCase{";x", "http://a/b/c/;x"},
+                      ResolutionCase{"g;x", "http://a/b/c/g;x"}, ResolutionCase{"g;x?y#s", "http://a/b/c/g;x?y#s"},
+                      ResolutionCase{"", "http://a/b/c/d;p?q"}, ResolutionCase{".", "http://a/b/c/"},
+                      ResolutionCase{"./", "http://a/b/c/"}, ResolutionCase{"..", "http://a/b/"},
+                      ResolutionCase{"../", "http://a/b/"}, ResolutionCase{"../g", "http://a/b/g"},
+                      ResolutionCase{"../..", "http://a/"}, ResolutionCase{"../../", "http://a/"},
+                      ResolutionCase{"../../g", "http://a/g"}));
 
-INSTANTIATE_TEST_SUITE_P(AbnormalExamples, ResolveAgainstRfcBaseTest,
-                         ::testing::Values(ResolutionCase{"../../../g", "http://a/g"},
-                                           ResolutionCase{"../../../../g", "http://a/g"},
-                                           ResolutionCase{"/./g", "http://a/g"}, ResolutionCase{"/../g", "http://a/g"},
-                                           ResolutionCase{"g.", "http://a/b/c/g."}, ResolutionCase{".g", "http://a/b/c/.g"},
-                                           ResolutionCase{"g..", "http://a/b/c/g.."},
-                                           ResolutionCase{"..g", "http://a/b/c/..g"},
-                                           ResolutionCase{"./../g", "http://a/b/g"},
-                                           ResolutionCase{"./g/.", "http://a/b/c/g/"},
-                                           ResolutionCase{"g/./h", "http://a/b/c/g/h"},
-                                           ResolutionCase{"g/../h", "http://a/b/c/h"},
-                                           ResolutionCase{"g;x=1/./y", "http://a/b/c/g;x=1/y"},
-                                           ResolutionCase{"g;x=1/../y", "http://a/b/c/y"},
-                                           ResolutionCase{"g?y/./x", "http://a/b/c/g?y/./x"},
-                                           ResolutionCase{"g?y/../x", "http://a/b/c/g?y/../x"},
-                                           ResolutionCase{"g#s/./x", "http://a/b/c/g#s/./x"},
-                                           ResolutionCase{"g#s/../x", "http://a/b/c/g#s/../x"},
-                                           // A strict parser keeps a scheme equal to the base's.
-                                           ResolutionCase{"http:g", "http:g"}));
+INSTANTIATE_TEST_SUITE_P(
+    AbnormalExamples, ResolveAgainstRfcBaseTest,
+    ::testing::Values(ResolutionCase{"../../../g", "http://a/g"}, ResolutionCase{"../../../../g", "http://a/g"},
+                      ResolutionCase{"/./g", "http://a/g"}, ResolutionCase{"/../g", "http://a/g"},
+                      ResolutionCase{"g.", "http://a/b/c/g."}, ResolutionCase{".g", "http://a/b/c/.g"},
+                      ResolutionCase{"g..", "http://a/b/c/g.."}, ResolutionCase{"..g", "http://a/b/c/..g"},
+                      ResolutionCase{"./../g", "http://a/b/g"}, ResolutionCase{"./g/.", "http://a/b/c/g/"},
+                      ResolutionCase{"g/./h", "http://a/b/c/g/h"}, ResolutionCase{"g/../h", "http://a/b/c/h"},
+                      ResolutionCase{"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+                      ResolutionCase{"g;x=1/../y", "http://a/b/c/y"}, ResolutionCase{"g?y/./x", "http://a/b/c/g?y/./x"},
+                      ResolutionCase{"g?y/../x", "http://a/b/c/g?y/../x"},
+                      ResolutionCase{"g#s/./x", "http://a/b/c/g#s/./x"},
+                      ResolutionCase{"g#s/../x", "http://a/b/c/g#s/../x"},
+                      // A strict parser keeps a scheme equal to the base's.
+                      ResolutionCase{"http:g", "http:g"}));
 
 struct BaseCase {
     std::string base;

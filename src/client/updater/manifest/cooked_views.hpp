@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <type_traits>
@@ -10,9 +11,24 @@
 
 #include "client/updater/manifest/dynamic_group.hpp"
 #include "client/updater/manifest/list_group.hpp"
+#include "common/util/quote.hpp"
 #include "common/util/ref.hpp"
 
 namespace torvix {
+
+// A key value's text for messages.
+template <typename K>
+std::string key_value_text(const K& value) {
+    if constexpr (requires { value.text(); }) {
+        return value.text();
+    } else if constexpr (std::is_same_v<K, std::filesystem::path>) {
+        return path_text(value);
+    } else if constexpr (std::is_arithmetic_v<K>) {
+        return std::to_string(value);
+    } else {
+        return std::string(value);
+    }
+}
 
 // Read-only view of a dynamic group: typed key values to children seen as V, in document
 // order. Holds no copies; it reads the live tree at each access.
@@ -73,7 +89,7 @@ public:
     // Throws SchemaKeyNotFoundError when no child has the key value.
     [[nodiscard]] const V& get(const K& key) const {
         if (const V* child = try_get(key)) return *child;
-        throw SchemaKeyNotFoundError("Key not found");
+        throw SchemaKeyNotFoundError("Key " + in_quotes(key_value_text(key)) + " not found");
     }
     [[nodiscard]] const V& operator[](const K& key) const { return get(key); }
 

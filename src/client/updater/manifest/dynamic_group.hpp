@@ -67,8 +67,8 @@ public:
                 return child;
             }
         }
-        throw SchemaKeyNotFoundError("Key " + in_quotes(child_path(full_path(), key_creator_->from_base_type(value)->name())) +
-                                     " is not present");
+        const std::string key_name = key_creator_->from_base_type(value)->name();
+        throw SchemaKeyNotFoundError("Key " + in_quotes(child_path(full_path(), key_name)) + " not found");
     }
 
     void load(const OrderedJson& value) override {

@@ -12,7 +12,9 @@ int hex_value(char c) {
     return -1;
 }
 
-bool is_ascii_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_ascii_white_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ std::optional<HexDigest> HexDigest::try_parse(std::string_view text) {
 
 HexDigest HexDigest::parse(std::string_view text) {
     auto digest = try_parse(text);
-    if (!digest) throw HexDigestError(in_quotes(text) + " is not a " + std::string(ALGORITHM_NAME) + " hexadecimal digest");
+    if (!digest)
+        throw HexDigestError(in_quotes(text) + " is not a " + std::string(ALGORITHM_NAME) + " hexadecimal digest");
     return *std::move(digest);
 }
 

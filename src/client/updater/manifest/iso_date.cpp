@@ -73,8 +73,7 @@ std::optional<year_month_day> try_parse_iso_date(std::string_view text) {
 
 std::string format_iso_date(const year_month_day& date) {
     char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()),
-                  unsigned(date.day()));
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", int(date.year()), unsigned(date.month()), unsigned(date.day()));
     return text;
 }
 

@@ -11,8 +11,7 @@ LocalManifestSchema::LocalManifestSchema()
       date_(this, "date"),
       core_files_(this, "coreFiles",
                   [](ListGroup<PathRef>& list, std::shared_ptr<const IKey> key) -> ListGroup<PathRef>::Child {
-                      return std::make_unique<PathItem>(&list, std::move(key),
-                                                        PathRule::INSIDE_APPLICATION_DIRECTORY);
+                      return std::make_unique<PathItem>(&list, std::move(key), PathRule::INSIDE_APPLICATION_DIRECTORY);
                   }),
       config_files_(this, "configFiles", std::make_unique<IntegerKey::Creator>(),
                     [](IGroup& group, std::shared_ptr<const ITypedKey<std::int64_t>> key) {

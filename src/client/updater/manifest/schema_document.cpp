@@ -8,7 +8,9 @@
 namespace torvix {
 
 SchemaDocument::SchemaDocument(std::string name_of_schema, std::int64_t expected_format)
-    : StaticGroup(nullptr, root_key()), name_of_schema_(std::move(name_of_schema)), expected_format_(expected_format),
+    : StaticGroup(nullptr, root_key()),
+      name_of_schema_(std::move(name_of_schema)),
+      expected_format_(expected_format),
       format_(this, "format") {
     format_.set(expected_format);
 }
@@ -18,7 +20,9 @@ void SchemaDocument::load(const OrderedJson& value) {
     StaticGroup::load(value);
 }
 
-std::string SchemaDocument::to_file_text() const { return to_indented_sorted_json(save().value_or(OrderedJson())); }
+std::string SchemaDocument::to_file_text() const {
+    return to_indented_sorted_json(save().value_or(OrderedJson()));
+}
 
 void SchemaDocument::save_to_file(const std::filesystem::path& path) const {
     write_file_atomically(path, to_file_text());

@@ -7,7 +7,9 @@
 namespace torvix {
 namespace {
 
-bool is_ascii_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_ascii_white_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view trimmed(std::string_view text) {
     while (!text.empty() && is_ascii_white_space(text.front())) text.remove_prefix(1);
@@ -32,6 +34,8 @@ std::int64_t IntegerKeyTraits::parse(std::string_view text) {
     return static_cast<std::int64_t>(magnitude);
 }
 
-std::shared_ptr<const TextKey> root_key() { return std::make_shared<const TextKey>(std::string()); }
+std::shared_ptr<const TextKey> root_key() {
+    return std::make_shared<const TextKey>(std::string());
+}
 
 }  // namespace torvix

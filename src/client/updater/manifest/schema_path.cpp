@@ -11,7 +11,9 @@ namespace {
 
 constexpr bool SEPARATORS_INCLUDE_BACKSLASH = PLATFORM == Platform::WINDOWS;
 
-bool is_separator(char c, bool include_backslash) { return c == '/' || (include_backslash && c == '\\'); }
+bool is_separator(char c, bool include_backslash) {
+    return c == '/' || (include_backslash && c == '\\');
+}
 
 // The components of a path text, without empty and "." components.
 std::vector<std::string_view> normal_components(std::string_view text, bool include_backslash) {
@@ -40,7 +42,9 @@ std::filesystem::path path_from_document_text(std::string_view text) {
     return path;
 }
 
-std::string path_text(const std::filesystem::path& path) { return path.string(); }
+std::string path_text(const std::filesystem::path& path) {
+    return path.string();
+}
 
 bool paths_equal(const std::filesystem::path& first, const std::filesystem::path& second) {
     const std::string first_text = path_text(first);

@@ -11,7 +11,9 @@ StaticGroup::StaticGroup(IGroup* parent, std::shared_ptr<const IKey> key) : Item
 
 StaticGroup::StaticGroup(IGroup* parent, std::string key_name) : Item(parent, std::move(key_name)) {}
 
-void StaticGroup::add_child(IItem& child) { children_.push_back(&child); }
+void StaticGroup::add_child(IItem& child) {
+    children_.push_back(&child);
+}
 
 IItem* StaticGroup::find_child(const std::string& key_name) const {
     const auto it = std::find_if(children_.begin(), children_.end(),

@@ -9,8 +9,7 @@ namespace {
 std::string replace_all(std::string_view text, std::string_view pattern, std::string_view replacement) {
     std::string result;
     std::size_t start = 0;
-    for (std::size_t found = text.find(pattern); found != std::string_view::npos;
-         found = text.find(pattern, start)) {
+    for (std::size_t found = text.find(pattern); found != std::string_view::npos; found = text.find(pattern, start)) {
         result += text.substr(start, found - start);
         result += replacement;
         start = found + pattern.size();
@@ -22,7 +21,11 @@ std::string replace_all(std::string_view text, std::string_view pattern, std::st
 }  // namespace
 
 AssetItem::AssetItem(IGroup* parent, std::shared_ptr<const ITypedKey<HexDigest>> key)
-    : StaticGroup(parent, key), typed_key_(std::move(key)), url_(this, "uri"), identifier_(this, "id"), size_(this, "size") {}
+    : StaticGroup(parent, key),
+      typed_key_(std::move(key)),
+      url_(this, "uri"),
+      identifier_(this, "id"),
+      size_(this, "size") {}
 
 AssetRegisterItem::AssetRegisterItem(IGroup* parent, std::string key_name)
     : StaticGroup(parent, std::move(key_name)),
@@ -41,7 +44,8 @@ void AssetRegisterItem::load(const OrderedJson& value) {
     }
     for (const auto& [digest, asset] : assets()) {
         if (!template_url && !asset.url()) {
-            throw SchemaLoadError("Asset " + in_quotes(digest.text()) + " must specify a URL when there is no template URL");
+            throw SchemaLoadError("Asset " + in_quotes(digest.text()) +
+                                  " must specify a URL when there is no template URL");
         }
         if (asset.url() && asset.identifier()) {
             throw SchemaLoadError("Asset " + in_quotes(digest.text()) + " cannot specify both 'id' and 'uri' fields");

@@ -23,7 +23,9 @@ const std::string& require_text(const OrderedJson& value, const IItem& item) {
     return text;
 }
 
-std::string TextCodec::load(const OrderedJson& value, const IItem& item) const { return require_text(value, item); }
+std::string TextCodec::load(const OrderedJson& value, const IItem& item) const {
+    return require_text(value, item);
+}
 
 std::int64_t IntegerCodec::load(const OrderedJson& value, const IItem& item) const {
     if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
@@ -48,7 +50,9 @@ std::chrono::year_month_day DateCodec::load(const OrderedJson& value, const IIte
     return *date;
 }
 
-OrderedJson DateCodec::save(const std::chrono::year_month_day& value) const { return format_iso_date(value); }
+OrderedJson DateCodec::save(const std::chrono::year_month_day& value) const {
+    return format_iso_date(value);
+}
 
 bool BooleanCodec::load(const OrderedJson& value, const IItem& item) const {
     if (!value.is_boolean()) fail(item, "is not a boolean");
@@ -61,7 +65,9 @@ std::filesystem::path PathCodec::load(const OrderedJson& value, const IItem& ite
     return path_from_document_text(text);
 }
 
-OrderedJson PathCodec::save(const std::filesystem::path& value) const { return path_text(value); }
+OrderedJson PathCodec::save(const std::filesystem::path& value) const {
+    return path_text(value);
+}
 
 void check_relative_path_inside(std::string_view text, std::string_view item_path) {
     if (!is_relative_path_inside(text)) {

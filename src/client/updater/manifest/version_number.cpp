@@ -12,7 +12,9 @@ std::size_t combine_hash(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-int sign_of_difference(std::uint64_t first, std::uint64_t second) { return first < second ? -1 : (first > second ? 1 : 0); }
+int sign_of_difference(std::uint64_t first, std::uint64_t second) {
+    return first < second ? -1 : (first > second ? 1 : 0);
+}
 
 // Reads a number without leading zeros at the front of `text`; `allow_zero` accepts a lone 0.
 std::optional<std::uint64_t> read_number(std::string_view& text, bool allow_zero) {

@@ -87,9 +87,7 @@ public:
     [[nodiscard]] std::uint64_t major() const override { return major_; }
     [[nodiscard]] std::uint64_t minor() const override { return minor_; }
     [[nodiscard]] std::uint64_t patch() const override { return patch_; }
-    [[nodiscard]] const IPreRelease* pre_release() const override {
-        return pre_release_ ? &*pre_release_ : nullptr;
-    }
+    [[nodiscard]] const IPreRelease* pre_release() const override { return pre_release_ ? &*pre_release_ : nullptr; }
     [[nodiscard]] std::string text() const override;
     [[nodiscard]] std::size_t hash() const;
 

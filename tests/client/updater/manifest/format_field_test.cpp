@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "client/updater/manifest/schema_errors.hpp"
 #include "client/updater/manifest/manifest_test_support.hpp"
+#include "client/updater/manifest/schema_errors.hpp"
 
 namespace torvix {
 namespace {
@@ -39,8 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"{}", 2, "Format field of version manifest is missing"},
         FormatCase{R"({"format": null})", 2, "Format field of version manifest is missing"},
         FormatCase{R"({"format": "1"})", 1, "Format field of version manifest is of type 'str'; expected to be 'int'"},
-        FormatCase{R"({"format": 2.0})", 2, "Format field of version manifest is of type 'float'; expected to be 'int'"},
-        FormatCase{R"({"format": true})", 1, "Format field of version manifest is of type 'bool'; expected to be 'int'"},
+        FormatCase{R"({"format": 2.0})", 2,
+                   "Format field of version manifest is of type 'float'; expected to be 'int'"},
+        FormatCase{R"({"format": true})", 1,
+                   "Format field of version manifest is of type 'bool'; expected to be 'int'"},
         FormatCase{R"({"format": {}})", 1, "Format field of version manifest is of type 'dict'; expected to be 'int'"},
         FormatCase{R"({"format": 3})", 2, "Unsupported version manifest format of '3'; expected to be '2'"},
         FormatCase{R"({"format": -1})", 2, "Unsupported version manifest format of '-1'; expected to be '2'"}));

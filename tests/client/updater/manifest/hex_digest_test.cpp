@@ -50,15 +50,14 @@ TEST_P(HexDigestParseTest, ParsesOrFailsWithTheDigestMessage) {
 const std::string LOWER(EMPTY_INPUT_DIGEST);
 const std::string UPPER = "6B4E03423667DBB73B6E15454F0EB1ABD4597F9A1B078E3F5B5A6BC7";
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, HexDigestParseTest,
-    ::testing::Values(ParseCase{LOWER, LOWER}, ParseCase{UPPER, LOWER},
-                      ParseCase{" 6b 4e\t03\n" + LOWER.substr(6) + "  ", LOWER},
-                      ParseCase{LOWER.substr(0, 54), ""}, ParseCase{LOWER + "00", ""},
-                      ParseCase{LOWER.substr(0, 55), ""}, ParseCase{LOWER + "0", ""},
-                      ParseCase{"g" + LOWER.substr(1), ""}, ParseCase{"6 b" + LOWER.substr(2), ""},
-                      ParseCase{"0x" + LOWER.substr(2), ""}, ParseCase{LOWER.substr(0, 55) + "-", ""},
-                      ParseCase{"", ""}));
+INSTANTIATE_TEST_SUITE_P(Texts, HexDigestParseTest,
+                         ::testing::Values(ParseCase{LOWER, LOWER}, ParseCase{UPPER, LOWER},
+                                           ParseCase{" 6b 4e\t03\n" + LOWER.substr(6) + "  ", LOWER},
+                                           ParseCase{LOWER.substr(0, 54), ""}, ParseCase{LOWER + "00", ""},
+                                           ParseCase{LOWER.substr(0, 55), ""}, ParseCase{LOWER + "0", ""},
+                                           ParseCase{"g" + LOWER.substr(1), ""}, ParseCase{"6 b" + LOWER.substr(2), ""},
+                                           ParseCase{"0x" + LOWER.substr(2), ""},
+                                           ParseCase{LOWER.substr(0, 55) + "-", ""}, ParseCase{"", ""}));
 
 TEST(HexDigestTest, MatchesTheLibraryDigestOfContent) {
     EXPECT_EQ(HexDigest(sha3_224("")).text(), EMPTY_INPUT_DIGEST);

@@ -1,10 +1,9 @@
-#include "client/updater/manifest/local_manifest_schema.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "client/updater/manifest/local_manifest_schema.hpp"
 #include "client/updater/manifest/manifest_test_support.hpp"
 #include "common/util/file_io.hpp"
 
@@ -35,6 +34,19 @@ TEST(LocalManifestTest, LoadsTheInstalledRelease) {
     ASSERT_EQ(config_files.size(), 2u);
     EXPECT_EQ(config_files.get(2).filename(), std::filesystem::path("user-variables.json"));
     EXPECT_EQ(config_files.get(1).config_key(), 1);
+    EXPECT_EQ(config_files.to_text(), R"({1: "user-config.json", 2: "user-variables.json"})");
+}
+
+TEST(LocalManifestTest, LookupOfAMissingConfigKeyFails) {
+    LocalManifestSchema manifest;
+    ASSERT_EQ(load_error(manifest, VALID_LOCAL_MANIFEST), "");
+    EXPECT_EQ(manifest.config_files().try_get(3), nullptr);
+    try {
+        (void)manifest.config_files().get(3);
+        ADD_FAILURE() << "found config key 3";
+    } catch (const SchemaKeyNotFoundError& error) {
+        EXPECT_STREQ(error.what(), "Key '3' not found");
+    }
 }
 
 TEST(LocalManifestTest, EmptyConfigFilesLoadAsNone) {
@@ -70,15 +82,18 @@ INSTANTIATE_TEST_SUITE_P(
         LocalFailureCase{"version", "1", "Key 'version' value is not text"},
         LocalFailureCase{"date", R"("2024-02-30")", "Key 'date' value '2024-02-30' is not an ISO date"},
         LocalFailureCase{"coreFiles", R"(["a", 1])", "Key 'coreFiles/coreFiles' value is not text"},
-        LocalFailureCase{"coreFiles", R"(["../outside"])",
-                         "Key 'coreFiles/coreFiles' value '../outside' is not a relative path inside the application directory"},
-        LocalFailureCase{"coreFiles", R"(["/usr/bin/x"])",
-                         "Key 'coreFiles/coreFiles' value '/usr/bin/x' is not a relative path inside the application directory"},
+        LocalFailureCase{
+            "coreFiles", R"(["../outside"])",
+            "Key 'coreFiles/coreFiles' value '../outside' is not a relative path inside the application directory"},
+        LocalFailureCase{
+            "coreFiles", R"(["/usr/bin/x"])",
+            "Key 'coreFiles/coreFiles' value '/usr/bin/x' is not a relative path inside the application directory"},
         LocalFailureCase{"configFiles", R"({"x": "a.json"})", "Key 'configFiles/x': 'x' is not an integer"},
         LocalFailureCase{"configFiles", R"({"1": ""})", "Key 'configFiles/1' value is blank"},
         LocalFailureCase{"configFiles", R"({"1": 5})", "Key 'configFiles/1' value is not text"},
-        LocalFailureCase{"configFiles", R"({"1": "C:\\Users\\x.json"})",
-                         "Key 'configFiles/1' value 'C:\\Users\\x.json' is not a relative path inside the application directory"}));
+        LocalFailureCase{
+            "configFiles", R"({"1": "C:\\Users\\x.json"})",
+            "Key 'configFiles/1' value 'C:\\Users\\x.json' is not a relative path inside the application directory"}));
 
 TEST(LocalManifestTest, SavesInTheProgramFileForm) {
     LocalManifestSchema manifest;
@@ -96,8 +111,7 @@ TEST(LocalManifestTest, SavesInTheProgramFileForm) {
 TEST(LocalManifestTest, SavedFileLoadsBackToTheSameDocument) {
     LocalManifestSchema original;
     ASSERT_EQ(load_error(original, VALID_LOCAL_MANIFEST), "");
-    const std::filesystem::path directory =
-        std::filesystem::path(TORVIX_BINARY_DIR) / "manifest_test_output";
+    const std::filesystem::path directory = std::filesystem::path(TORVIX_BINARY_DIR) / "manifest_test_output";
     std::filesystem::create_directories(directory);
     const std::filesystem::path file = directory / LOCAL_MANIFEST_FILENAME;
     original.save_to_file(file);

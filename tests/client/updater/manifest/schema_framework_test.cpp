@@ -6,11 +6,11 @@
 #include "client/updater/manifest/cooked_views.hpp"
 #include "client/updater/manifest/dynamic_group.hpp"
 #include "client/updater/manifest/list_group.hpp"
+#include "client/updater/manifest/manifest_test_support.hpp"
 #include "client/updater/manifest/path_item.hpp"
 #include "client/updater/manifest/schema_document.hpp"
 #include "client/updater/manifest/static_group.hpp"
 #include "client/updater/manifest/value_item.hpp"
-#include "client/updater/manifest/manifest_test_support.hpp"
 
 namespace torvix {
 namespace {
@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailureCase{"integer exponent", "integer", "1e2", "Key 'integer' value is not an integer"},
         LoadFailureCase{"integer text", "integer", R"("3")", "Key 'integer' value is not an integer"},
         LoadFailureCase{"integer boolean", "integer", "true", "Key 'integer' value is not an integer"},
-        LoadFailureCase{"integer too large", "integer", "9223372036854775808",
-                        "Key 'integer' value is not an integer"},
-        LoadFailureCase{"date impossible", "date", R"("2024-02-30")", "Key 'date' value '2024-02-30' is not an ISO date"},
+        LoadFailureCase{"integer too large", "integer", "9223372036854775808", "Key 'integer' value is not an integer"},
+        LoadFailureCase{"date impossible", "date", R"("2024-02-30")",
+                        "Key 'date' value '2024-02-30' is not an ISO date"},
         LoadFailureCase{"date ordinal", "date", R"("2024-065")", "Key 'date' value '2024-065' is not an ISO date"},
         LoadFailureCase{"date number", "date", "20240305", "Key 'date' value is not text"},
         LoadFailureCase{"date blank", "date", R"("")", "Key 'date' value is blank"},
@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoadFailureCase{"optional boolean null", "maybe", "null", "Key 'maybe' value is not a boolean"},
         LoadFailureCase{"optional boolean text", "maybe", R"("yes")", "Key 'maybe' value is not a boolean"},
         LoadFailureCase{"list not array", "coreFiles", R"({"a": 1})", "Key 'coreFiles' value is not a list"},
-        LoadFailureCase{"list element number", "coreFiles", R"(["a", 7])", "Key 'coreFiles/coreFiles' value is not text"},
+        LoadFailureCase{"list element number", "coreFiles", R"(["a", 7])",
+                        "Key 'coreFiles/coreFiles' value is not text"},
         LoadFailureCase{"list element blank", "coreFiles", R"([""])", "Key 'coreFiles/coreFiles' value is blank"},
         LoadFailureCase{"dynamic not object", "numbers", "[1]", "Key 'numbers' value is not a group"},
         LoadFailureCase{"dynamic key not integer", "numbers", R"({"x": 1})", "Key 'numbers/x': 'x' is not an integer"},
@@ -267,11 +268,11 @@ TEST(CookedViewsTest, ViewsReadTheLiveTree) {
 }
 
 TEST(CookedViewsTest, ListGivesElementValuesAndSlices) {
-    ListGroup<std::string> names(nullptr, "names",
-                                 [](ListGroup<std::string>& list, std::shared_ptr<const IKey> key)
-                                     -> ListGroup<std::string>::Child {
-                                     return std::make_unique<TextItem>(&list, std::move(key));
-                                 });
+    ListGroup<std::string> names(
+        nullptr, "names",
+        [](ListGroup<std::string>& list, std::shared_ptr<const IKey> key) -> ListGroup<std::string>::Child {
+            return std::make_unique<TextItem>(&list, std::move(key));
+        });
     names.load(parse_json(R"(["a", "b", "c"])"));
     const CookedList<std::string> view(names);
     EXPECT_EQ(view.size(), 3u);
@@ -313,10 +314,9 @@ TEST_P(IntegerKeyParseTest, ParsesDecimalIntegers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IntegerKeyParseTest,
-                         ::testing::Values(IntegerKeyCase{"0", 0}, IntegerKeyCase{"42", 42},
-                                           IntegerKeyCase{"-7", -7}, IntegerKeyCase{"+7", 7},
-                                           IntegerKeyCase{" 12\t", 12}, IntegerKeyCase{"007", 7},
-                                           IntegerKeyCase{"9223372036854775807", INT64_MAX},
+                         ::testing::Values(IntegerKeyCase{"0", 0}, IntegerKeyCase{"42", 42}, IntegerKeyCase{"-7", -7},
+                                           IntegerKeyCase{"+7", 7}, IntegerKeyCase{" 12\t", 12},
+                                           IntegerKeyCase{"007", 7}, IntegerKeyCase{"9223372036854775807", INT64_MAX},
                                            IntegerKeyCase{"-9223372036854775808", INT64_MIN},
                                            IntegerKeyCase{"9223372036854775808", std::nullopt},
                                            IntegerKeyCase{"x", std::nullopt}, IntegerKeyCase{"", std::nullopt},

@@ -20,16 +20,13 @@ TEST_P(PathsEqualTest, ComparesComponentsAfterNormalisation) {
     EXPECT_EQ(paths_equal(GetParam().second, GetParam().first), GetParam().equal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, PathsEqualTest,
-                         ::testing::Values(PathPairCase{"bin/app", "bin/app", true},
-                                           PathPairCase{"bin//app", "bin/app", true},
-                                           PathPairCase{"./bin/./app", "bin/app", true},
-                                           PathPairCase{"bin/app/", "bin/app", true},
-                                           PathPairCase{"bin/app", "bin/app2", false},
-                                           PathPairCase{"bin/app", "app", false},
-                                           PathPairCase{"/bin/app", "bin/app", false},
-                                           PathPairCase{"bin/../app", "app", false},
-                                           PathPairCase{"a", "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, PathsEqualTest,
+    ::testing::Values(PathPairCase{"bin/app", "bin/app", true}, PathPairCase{"bin//app", "bin/app", true},
+                      PathPairCase{"./bin/./app", "bin/app", true}, PathPairCase{"bin/app/", "bin/app", true},
+                      PathPairCase{"bin/app", "bin/app2", false}, PathPairCase{"bin/app", "app", false},
+                      PathPairCase{"/bin/app", "bin/app", false}, PathPairCase{"bin/../app", "app", false},
+                      PathPairCase{"a", "", false}));
 
 TEST(PathsEqualTest, LetterCaseFollowsThePlatform) {
 #if defined(_WIN32)
@@ -51,17 +48,15 @@ TEST_P(RelativePathInsideTest, RefusesRootsDrivesAndParentComponents) {
     EXPECT_EQ(is_relative_path_inside(GetParam().text), GetParam().inside) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, RelativePathInsideTest,
-                         ::testing::Values(InsideCase{"torvix", true}, InsideCase{"bin/app", true},
-                                           InsideCase{"./bin//app", true}, InsideCase{"a..b/c", true},
-                                           InsideCase{"..hidden", true}, InsideCase{"/etc/passwd", false},
-                                           InsideCase{"\\windows\\system32", false}, InsideCase{"C:\\x", false},
-                                           InsideCase{"c:x", false}, InsideCase{"..", false},
-                                           InsideCase{"../x", false}, InsideCase{"bin/../../x", false},
-                                           InsideCase{"bin/..", false}, InsideCase{"bin\\..\\..\\x", false},
-                                           InsideCase{"\\\\server\\share\\x", false}, InsideCase{".", false},
-                                           InsideCase{"./", false}, InsideCase{"", false},
-                                           InsideCase{std::string("a\0b", 3), false}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, RelativePathInsideTest,
+    ::testing::Values(InsideCase{"torvix", true}, InsideCase{"bin/app", true}, InsideCase{"./bin//app", true},
+                      InsideCase{"a..b/c", true}, InsideCase{"..hidden", true}, InsideCase{"/etc/passwd", false},
+                      InsideCase{"\\windows\\system32", false}, InsideCase{"C:\\x", false}, InsideCase{"c:x", false},
+                      InsideCase{"..", false}, InsideCase{"../x", false}, InsideCase{"bin/../../x", false},
+                      InsideCase{"bin/..", false}, InsideCase{"bin\\..\\..\\x", false},
+                      InsideCase{"\\\\server\\share\\x", false}, InsideCase{".", false}, InsideCase{"./", false},
+                      InsideCase{"", false}, InsideCase{std::string("a\0b", 3), false}));
 
 TEST(PathTextTest, DocumentTextBecomesAPlatformPath) {
     const std::filesystem::path path = path_from_document_text("bin/app");

@@ -1,10 +1,9 @@
-#include "client/updater/manifest/update_directory_schema.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "client/updater/manifest/manifest_test_support.hpp"
+#include "client/updater/manifest/update_directory_schema.hpp"
 
 namespace torvix {
 namespace {
@@ -24,9 +23,9 @@ std::string directory_with_register(const std::string& register_json) {
 
 TEST(UpdateDirectoryTest, LoadsTheRegister) {
     UpdateDirectorySchema directory;
-    const std::string json = directory_with_register(R"({"templateAssetUri": "assets/<>.bin", "assets": {")" +
-                                                     DIGEST_A + R"(": {"size": 10}, ")" + DIGEST_B +
-                                                     R"(": {"id": "x1", "size": 20}}})");
+    const std::string json =
+        directory_with_register(R"({"templateAssetUri": "assets/<>.bin", "assets": {")" + DIGEST_A +
+                                R"(": {"size": 10}, ")" + DIGEST_B + R"(": {"id": "x1", "size": 20}}})");
     ASSERT_EQ(load_error(directory, json), "");
     const IUpdateDirectory& view = directory;
     EXPECT_EQ(view.format(), 2);
@@ -59,24 +58,26 @@ TEST_P(AssetRegisterCheckTest, ChecksEveryAssetCanBeReached) {
 INSTANTIATE_TEST_SUITE_P(
     Registers, AssetRegisterCheckTest,
     ::testing::Values(
-        RegisterFailureCase{"uri without template", R"({"assets": {")" + DIGEST_A + R"(": {"uri": "a.bin", "size": 1}}})", ""},
+        RegisterFailureCase{"uri without template",
+                            R"({"assets": {")" + DIGEST_A + R"(": {"uri": "a.bin", "size": 1}}})", ""},
         RegisterFailureCase{"neither with template",
                             R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A + R"(": {"size": 1}}})", ""},
         RegisterFailureCase{"id with template",
-                            R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A + R"(": {"id": "i", "size": 1}}})", ""},
+                            R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A + R"(": {"id": "i", "size": 1}}})",
+                            ""},
         RegisterFailureCase{"no assets", R"({"assets": {}})", ""},
-        RegisterFailureCase{"template without placeholder",
-                            R"({"templateAssetUri": "assets/x.bin", "assets": {")" + DIGEST_A +
-                                R"(": {"uri": "a.bin", "size": 1}}})",
-                            "'assetRegister/templateAssetUri' value 'assets/x.bin' does not include the '<>' placeholder"},
+        RegisterFailureCase{
+            "template without placeholder",
+            R"({"templateAssetUri": "assets/x.bin", "assets": {")" + DIGEST_A + R"(": {"uri": "a.bin", "size": 1}}})",
+            "'assetRegister/templateAssetUri' value 'assets/x.bin' does not include the '<>' placeholder"},
         RegisterFailureCase{"neither without template", R"({"assets": {")" + DIGEST_A + R"(": {"size": 1}}})",
                             "Asset '" + DIGEST_A + "' must specify a URL when there is no template URL"},
         RegisterFailureCase{"id without template", R"({"assets": {")" + DIGEST_A + R"(": {"id": "i", "size": 1}}})",
                             "Asset '" + DIGEST_A + "' must specify a URL when there is no template URL"},
-        RegisterFailureCase{"both with template",
-                            R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A +
-                                R"(": {"id": "i", "uri": "u", "size": 1}}})",
-                            "Asset '" + DIGEST_A + "' cannot specify both 'id' and 'uri' fields"},
+        RegisterFailureCase{
+            "both with template",
+            R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A + R"(": {"id": "i", "uri": "u", "size": 1}}})",
+            "Asset '" + DIGEST_A + "' cannot specify both 'id' and 'uri' fields"},
         RegisterFailureCase{"upper-case digest named in lower case",
                             R"({"assets": {"6B4E03423667DBB73B6E15454F0EB1ABD4597F9A1B078E3F5B5A6BC7": {"size": 1}}})",
                             "Asset '" + DIGEST_A + "' must specify a URL when there is no template URL"},
@@ -91,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                             "Key 'assetRegister/assets/" + DIGEST_A + "/md5' is unknown"},
         RegisterFailureCase{"blank template", R"({"templateAssetUri": "", "assets": {}})",
                             "Key 'assetRegister/templateAssetUri' value is blank"},
-        RegisterFailureCase{"missing assets", R"({"templateAssetUri": "<>"})", "Key 'assetRegister/assets' is missing"}),
+        RegisterFailureCase{"missing assets", R"({"templateAssetUri": "<>"})",
+                            "Key 'assetRegister/assets' is missing"}),
     [](const ::testing::TestParamInfo<RegisterFailureCase>& info) {
         std::string name = info.param.description;
         for (char& c : name) {
@@ -125,24 +127,26 @@ TEST_P(ResolveAssetUrlTest, GivesTheDownloadUrl) {
 INSTANTIATE_TEST_SUITE_P(
     Assets, ResolveAssetUrlTest,
     ::testing::Values(
-        ResolveCase{"template with id", R"({"templateAssetUri": "a/<>/b.bin", "assets": {")" + DIGEST_A +
-                                            R"(": {"id": "x1", "size": 1}}})",
+        ResolveCase{"template with id",
+                    R"({"templateAssetUri": "a/<>/b.bin", "assets": {")" + DIGEST_A + R"(": {"id": "x1", "size": 1}}})",
                     DIGEST_A, "https://updates.example.org/torvix/a/x1/b.bin"},
-        ResolveCase{"template with digest", R"({"templateAssetUri": "a/<>/b.bin", "assets": {")" + DIGEST_A +
-                                                R"(": {"size": 1}}})",
-                    DIGEST_A, "https://updates.example.org/torvix/a/" + DIGEST_A + "/b.bin"},
-        ResolveCase{"every placeholder replaced", R"({"templateAssetUri": "<>/<>", "assets": {")" + DIGEST_A +
-                                                       R"(": {"id": "q", "size": 1}}})",
+        ResolveCase{"template with digest",
+                    R"({"templateAssetUri": "a/<>/b.bin", "assets": {")" + DIGEST_A + R"(": {"size": 1}}})", DIGEST_A,
+                    "https://updates.example.org/torvix/a/" + DIGEST_A + "/b.bin"},
+        ResolveCase{"every placeholder replaced",
+                    R"({"templateAssetUri": "<>/<>", "assets": {")" + DIGEST_A + R"(": {"id": "q", "size": 1}}})",
                     DIGEST_A, "https://updates.example.org/torvix/q/q"},
-        ResolveCase{"absolute template", R"({"templateAssetUri": "https://cdn.example.org/<>", "assets": {")" +
-                                             DIGEST_A + R"(": {"size": 1}}})",
-                    DIGEST_A, "https://cdn.example.org/" + DIGEST_A},
-        ResolveCase{"own relative uri", R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A +
-                                            R"(": {"uri": "../files/app.bin", "size": 1}}})",
-                    DIGEST_A, "https://updates.example.org/files/app.bin"},
-        ResolveCase{"own absolute uri", R"({"assets": {")" + DIGEST_A +
-                                            R"(": {"uri": "file:///srv/app.bin", "size": 1}}})",
-                    DIGEST_A, "file:///srv/app.bin"},
+        ResolveCase{
+            "absolute template",
+            R"({"templateAssetUri": "https://cdn.example.org/<>", "assets": {")" + DIGEST_A + R"(": {"size": 1}}})",
+            DIGEST_A, "https://cdn.example.org/" + DIGEST_A},
+        ResolveCase{
+            "own relative uri",
+            R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A + R"(": {"uri": "../files/app.bin", "size": 1}}})",
+            DIGEST_A, "https://updates.example.org/files/app.bin"},
+        ResolveCase{"own absolute uri",
+                    R"({"assets": {")" + DIGEST_A + R"(": {"uri": "file:///srv/app.bin", "size": 1}}})", DIGEST_A,
+                    "file:///srv/app.bin"},
         ResolveCase{"unknown digest", R"({"templateAssetUri": "<>", "assets": {")" + DIGEST_A + R"(": {"size": 1}}})",
                     DIGEST_C, std::nullopt}),
     [](const ::testing::TestParamInfo<ResolveCase>& info) {
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UpdateDirectoryTest, SavesAssetsWithOptionalMembersLeftOut) {
     UpdateDirectorySchema directory;
-    const std::string json = directory_with_register(R"({"assets": {")" + DIGEST_A + R"(": {"uri": "a.bin", "size": 3}}})");
+    const std::string json =
+        directory_with_register(R"({"assets": {")" + DIGEST_A + R"(": {"uri": "a.bin", "size": 3}}})");
     ASSERT_EQ(load_error(directory, json), "");
     EXPECT_EQ(*directory.save(), parse_json(json));
 }

@@ -1,10 +1,9 @@
-#include "client/updater/manifest/version_manifest_schema.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "client/updater/manifest/manifest_test_support.hpp"
+#include "client/updater/manifest/version_manifest_schema.hpp"
 
 namespace torvix {
 namespace {
@@ -18,13 +17,13 @@ const std::string DIGEST_LIB = "000000000000000000000000000000000000000000000000
 // A version object with the given launch files and core files.
 std::string version_json(const std::string& launch_files, const std::string& core_files,
                          const std::string& config_files = R"({"1": "user-config.json"})") {
-    return R"({"date": "2024-03-05", "log": "* Fixed things", "launchFiles": )" + launch_files +
-           R"(, "coreFiles": )" + core_files + R"(, "configFiles": )" + config_files + "}";
+    return R"({"date": "2024-03-05", "log": "* Fixed things", "launchFiles": )" + launch_files + R"(, "coreFiles": )" +
+           core_files + R"(, "configFiles": )" + config_files + "}";
 }
 
 std::string standard_core_files() {
-    return R"({"bin/torvix": {"digest": ")" + DIGEST_APP + R"(", "exe": true}, "lib/x.so": {"digest": ")" +
-           DIGEST_LIB + R"("}})";
+    return R"({"bin/torvix": {"digest": ")" + DIGEST_APP + R"(", "exe": true}, "lib/x.so": {"digest": ")" + DIGEST_LIB +
+           R"("}})";
 }
 
 // A manifest with one variant "main" holding the given versions object.
@@ -38,9 +37,9 @@ std::string manifest_with_version(const std::string& version) {
 
 TEST(VersionManifestTest, LoadsVariantsVersionsAndFiles) {
     VersionManifestSchema manifest;
-    const std::string json = manifest_with_versions(
-        R"({"2.0.0": )" + version_json(R"({"linux": "bin/torvix"})", standard_core_files()) + R"(, "2.1.0-rc.1": )" +
-        version_json("{}", "{}", "{}") + "}");
+    const std::string json =
+        manifest_with_versions(R"({"2.0.0": )" + version_json(R"({"linux": "bin/torvix"})", standard_core_files()) +
+                               R"(, "2.1.0-rc.1": )" + version_json("{}", "{}", "{}") + "}");
     ASSERT_EQ(load_error(manifest, json), "");
     const IVersionManifest& view = manifest;
     EXPECT_EQ(view.format(), 2);
@@ -113,52 +112,60 @@ INSTANTIATE_TEST_SUITE_P(
                            "Key 'variants/main/summary' is missing"},
         VersionFailureCase{"bad version key", manifest_with_versions(R"({"1.2": {}})"),
                            "Key 'variants/main/versions/1.2': '1.2' is not a Semantic Version number"},
-        VersionFailureCase{"launch file not a core file",
-                           manifest_with_version(version_json(R"({"linux": "bin/other"})", standard_core_files())),
-                           "Key '" + VERSION_PATH + "/launchFiles/linux' value 'bin/other' is not a member of core files"},
+        VersionFailureCase{
+            "launch file not a core file",
+            manifest_with_version(version_json(R"({"linux": "bin/other"})", standard_core_files())),
+            "Key '" + VERSION_PATH + "/launchFiles/linux' value 'bin/other' is not a member of core files"},
         VersionFailureCase{"launch file blank",
                            manifest_with_version(version_json(R"({"linux": ""})", standard_core_files())),
                            "Key '" + VERSION_PATH + "/launchFiles/linux' value is blank"},
-        VersionFailureCase{"launch file outside",
-                           manifest_with_version(version_json(R"({"win32": "..\\torvix.exe"})", standard_core_files())),
-                           "Key '" + VERSION_PATH +
-                               "/launchFiles/win32' value '..\\torvix.exe' is not a relative path inside the application directory"},
-        VersionFailureCase{"core file outside",
-                           manifest_with_version(version_json("{}", R"({"../../etc/cron.d/x": {"digest": ")" +
-                                                                        DIGEST_APP + R"("}})")),
-                           "Key '" + VERSION_PATH +
-                               "/coreFiles/../../etc/cron.d/x' value '../../etc/cron.d/x' is not a relative path inside the application directory"},
-        VersionFailureCase{"core file absolute",
-                           manifest_with_version(version_json("{}", R"({"/usr/bin/torvix": {"digest": ")" +
-                                                                        DIGEST_APP + R"("}})")),
-                           "Key '" + VERSION_PATH +
-                               "/coreFiles//usr/bin/torvix' value '/usr/bin/torvix' is not a relative path inside the application directory"},
+        VersionFailureCase{
+            "launch file outside",
+            manifest_with_version(version_json(R"({"win32": "..\\torvix.exe"})", standard_core_files())),
+            "Key '" + VERSION_PATH +
+                "/launchFiles/win32' value '..\\torvix.exe' is not a relative path inside the application directory"},
+        VersionFailureCase{
+            "core file outside",
+            manifest_with_version(version_json("{}", R"({"../../etc/cron.d/x": {"digest": ")" + DIGEST_APP + R"("}})")),
+            "Key '" + VERSION_PATH +
+                "/coreFiles/../../etc/cron.d/x' value '../../etc/cron.d/x' is not a relative path inside the "
+                "application directory"},
+        VersionFailureCase{
+            "core file absolute",
+            manifest_with_version(version_json("{}", R"({"/usr/bin/torvix": {"digest": ")" + DIGEST_APP + R"("}})")),
+            "Key '" + VERSION_PATH +
+                "/coreFiles//usr/bin/torvix' value '/usr/bin/torvix' is not a relative path inside the application "
+                "directory"},
         VersionFailureCase{"core file exe text",
                            manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": ")" + DIGEST_APP +
                                                                         R"(", "exe": "yes"}})")),
                            "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/exe' value is not a boolean"},
-        VersionFailureCase{"core file digest short",
-                           manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": "abcd"}})")),
-                           "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value 'abcd' is not a SHA3-224 hexadecimal digest"},
-        VersionFailureCase{"core file digest empty",
-                           manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": ""}})")),
-                           "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value '' is not a SHA3-224 hexadecimal digest"},
+        VersionFailureCase{
+            "core file digest short",
+            manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": "abcd"}})")),
+            "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value 'abcd' is not a SHA3-224 hexadecimal digest"},
+        VersionFailureCase{
+            "core file digest empty", manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": ""}})")),
+            "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value '' is not a SHA3-224 hexadecimal digest"},
         VersionFailureCase{"core file digest number",
                            manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": 5}})")),
                            "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value is not text"},
         VersionFailureCase{"config key not integer",
                            manifest_with_version(version_json("{}", "{}", R"({"one": "a.json"})")),
                            "Key '" + VERSION_PATH + "/configFiles/one': 'one' is not an integer"},
-        VersionFailureCase{"config file outside",
-                           manifest_with_version(version_json("{}", "{}", R"({"1": "/home/u/.config"})")),
-                           "Key '" + VERSION_PATH +
-                               "/configFiles/1' value '/home/u/.config' is not a relative path inside the application directory"},
-        VersionFailureCase{"date ordinal",
-                           manifest_with_version(R"({"date": "2024-065", "log": "l", "launchFiles": {}, "coreFiles": {}, "configFiles": {}})"),
-                           "Key '" + VERSION_PATH + "/date' value '2024-065' is not an ISO date"},
-        VersionFailureCase{"missing log",
-                           manifest_with_version(R"({"date": "2024-03-05", "launchFiles": {}, "coreFiles": {}, "configFiles": {}})"),
-                           "Key '" + VERSION_PATH + "/log' is missing"}),
+        VersionFailureCase{
+            "config file outside", manifest_with_version(version_json("{}", "{}", R"({"1": "/home/u/.config"})")),
+            "Key '" + VERSION_PATH +
+                "/configFiles/1' value '/home/u/.config' is not a relative path inside the application directory"},
+        VersionFailureCase{
+            "date ordinal",
+            manifest_with_version(
+                R"({"date": "2024-065", "log": "l", "launchFiles": {}, "coreFiles": {}, "configFiles": {}})"),
+            "Key '" + VERSION_PATH + "/date' value '2024-065' is not an ISO date"},
+        VersionFailureCase{
+            "missing log",
+            manifest_with_version(R"({"date": "2024-03-05", "launchFiles": {}, "coreFiles": {}, "configFiles": {}})"),
+            "Key '" + VERSION_PATH + "/log' is missing"}),
     [](const ::testing::TestParamInfo<VersionFailureCase>& info) {
         std::string name = info.param.description;
         for (char& c : name) {
@@ -169,8 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VersionManifestTest, LaunchFileMatchesCoreFileAsAPath) {
     VersionManifestSchema manifest;
-    const std::string json =
-        manifest_with_version(version_json(R"({"linux": "./bin//torvix", "darwin": "bin/torvix"})", standard_core_files()));
+    const std::string json = manifest_with_version(
+        version_json(R"({"linux": "./bin//torvix", "darwin": "bin/torvix"})", standard_core_files()));
     ASSERT_EQ(load_error(manifest, json), "");
     EXPECT_EQ(manifest.variants().get("main").versions().get(VersionNumber(2, 1, 0)).launch_files().size(), 2u);
 }
@@ -188,8 +195,7 @@ TEST(VersionManifestTest, WeekDatesAndBasicDatesAreReleaseDates) {
 
 TEST(VersionManifestTest, SavesBackTheLoadedDocument) {
     VersionManifestSchema manifest;
-    const std::string json =
-        manifest_with_version(version_json(R"({"linux": "bin/torvix"})", standard_core_files()));
+    const std::string json = manifest_with_version(version_json(R"({"linux": "bin/torvix"})", standard_core_files()));
     ASSERT_EQ(load_error(manifest, json), "");
     EXPECT_EQ(*manifest.save(), parse_json(json));
 }

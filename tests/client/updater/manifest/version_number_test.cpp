@@ -55,14 +55,14 @@ TEST_P(VersionNumberRefusedTest, FailsWithTheSemanticVersionMessage) {
 INSTANTIATE_TEST_SUITE_P(Texts, VersionNumberRefusedTest,
                          ::testing::Values("1.2", "01.2.3", "1.02.3", "1.2.03", "1.2.3-beta", "1.2.3-beta.0",
                                            "1.2.3-beta.01", "1.2.3-gamma.1", "1.2.3+build", "v1.2.3", "1.2.3 ",
-                                           " 1.2.3", "", "1.2.3.4", "1.2.3-", "1.2.3-rc.", "1.2.3-RC.1",
-                                           "1..3", "1.2.-3", "1.2.3-rc.1.2", "99999999999999999999.0.0"));
+                                           " 1.2.3", "", "1.2.3.4", "1.2.3-", "1.2.3-rc.", "1.2.3-RC.1", "1..3",
+                                           "1.2.-3", "1.2.3-rc.1.2", "99999999999999999999.0.0"));
 
 TEST(VersionNumberOrderTest, SortsReleasesInAscendingOrder) {
-    const std::vector<std::string> ascending = {"0.0.0",        "0.9.9",        "1.0.0-alpha.1", "1.0.0-alpha.2",
-                                                "1.0.0-alpha.9", "1.0.0-alpha.10", "1.0.0-beta.1", "1.0.0-rc.1",
-                                                "1.0.0-rc.2",   "1.0.0",        "1.0.1",         "1.9.0",
-                                                "1.10.0",       "2.0.0-rc.1",   "2.0.0",         "10.0.0"};
+    const std::vector<std::string> ascending = {"0.0.0",         "0.9.9",          "1.0.0-alpha.1", "1.0.0-alpha.2",
+                                                "1.0.0-alpha.9", "1.0.0-alpha.10", "1.0.0-beta.1",  "1.0.0-rc.1",
+                                                "1.0.0-rc.2",    "1.0.0",          "1.0.1",         "1.9.0",
+                                                "1.10.0",        "2.0.0-rc.1",     "2.0.0",         "10.0.0"};
     std::vector<VersionNumber> versions;
     for (const auto& text : ascending) versions.push_back(VersionNumber::parse(text));
     for (std::size_t i = 0; i < versions.size(); ++i) {

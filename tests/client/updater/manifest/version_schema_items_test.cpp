@@ -35,7 +35,8 @@ TEST_P(VersionNumberItemTest, LoadsOrFails) {
 
 INSTANTIATE_TEST_SUITE_P(Values, VersionNumberItemTest,
                          ::testing::Values(ItemCase{R"("1.2.3-beta.4")", ""},
-                                           ItemCase{R"("1.2")", "Key 'version' value '1.2' is not a Semantic Version number"},
+                                           ItemCase{R"("1.2")",
+                                                    "Key 'version' value '1.2' is not a Semantic Version number"},
                                            ItemCase{R"("")", "Key 'version' value is blank"},
                                            ItemCase{"1.2", "Key 'version' value is not text"},
                                            ItemCase{"null", "Key 'version' value is not text"}));
