@@ -11,6 +11,13 @@ torvix_component(query
     client/query/query_resources.cpp
     client/query/match_indices.cpp
     client/query/postfix_query_executor.cpp
+    client/query/field_value_compare.cpp
+    client/query/field_status_is.cpp
+    client/query/field_text_compare.cpp
+    client/query/field_list_compare.cpp
+    client/query/field_predicates.cpp
+    client/query/tease_fields.cpp
+    client/query/infix_query_parser.cpp
   LINKS torvix_foundation torvix_catalogue torvix_query_language PkgConfig::PCRE2 Threads::Threads)
 
 torvix_tests(query
@@ -19,4 +26,6 @@ torvix_tests(query
     client/query/field_match_merge_test.cpp
     client/query/text_search_test.cpp
     client/query/postfix_query_executor_test.cpp
+    client/query/comparators_test.cpp
+    client/query/infix_query_parser_test.cpp
   LINKS torvix_query)

@@ -11,6 +11,7 @@ LowerCasedFields lower_case_fields(const Tease& tease) {
     fields.title = lower_case_text(tease.title());
     fields.summary = lower_case_text(tease.summary());
     fields.author_name = lower_case_text(tease.author().name());
+    fields.thumbnail = lower_case_text(tease.thumbnail());
     fields.list_of_tags.reserve(tease.list_of_tags().size());
     for (const auto& tag : tease.list_of_tags()) fields.list_of_tags.push_back(lower_case_text(tag));
     return fields;

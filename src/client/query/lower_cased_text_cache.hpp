@@ -15,6 +15,7 @@ struct LowerCasedFields {
     std::string title;
     std::string summary;
     std::string author_name;
+    std::string thumbnail;
     std::vector<std::string> list_of_tags;
 };
 
