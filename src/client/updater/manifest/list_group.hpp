@@ -30,9 +30,13 @@ public:
 
     [[nodiscard]] const std::vector<Child>& get() const { return children_; }
 
-    T add_item() {
+    T add_item() { return add_child_item().get_item_value(); }
+
+    // Appends a new element and returns the element itself, for builders that fill entries
+    // whose value is the entry.
+    ITypedItem<T>& add_child_item() {
         children_.push_back(create_child_(*this, shared_key()));
-        return children_.back()->get_item_value();
+        return *children_.back();
     }
 
     void load(const OrderedJson& value) override {

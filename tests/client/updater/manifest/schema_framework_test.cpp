@@ -279,7 +279,11 @@ TEST(CookedViewsTest, ListGivesElementValuesAndSlices) {
     EXPECT_EQ(view[1], "b");
     EXPECT_EQ(view.slice(1, 10), (std::vector<std::string>{"b", "c"}));
     EXPECT_EQ(names.get()[0]->full_path(), "names/names");
-    EXPECT_EQ(*names.save(), parse_json(R"(["a", "b", "c"])"));
+    auto& added = dynamic_cast<TextItem&>(names.add_child_item());
+    added.set("d");
+    EXPECT_EQ(view[3], "d");
+    EXPECT_EQ(names.add_item(), "");
+    EXPECT_EQ(*names.save(), parse_json(R"(["a", "b", "c", "d", ""])"));
 }
 
 TEST(SchemaFrameworkTest, PathItemHandsOutItsCell) {
