@@ -1,6 +1,5 @@
 #include "client/updater/manifest/value_codecs.hpp"
 
-#include <cstdio>
 #include <limits>
 
 #include "client/updater/manifest/iso_date.hpp"
