@@ -27,6 +27,7 @@ torvix_tests(query
     client/query/field_match_merge_test.cpp
     client/query/text_search_test.cpp
     client/query/postfix_query_executor_test.cpp
+    client/query/lower_cased_text_cache_test.cpp
     client/query/comparators_test.cpp
     client/query/infix_query_parser_test.cpp
     client/view/gui/query_input_suggester_test.cpp

@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 
+#include "client/query/infix_query_parser.hpp"
 #include "client/query/postfix_error.hpp"
+#include "query_test_variables.hpp"
 #include "query_test_catalogue.hpp"
 
 namespace torvix {
@@ -135,6 +137,62 @@ TEST(PostfixQueryExecutorTest, ThreadCountNeverChangesTheOutcome) {
     }
     EXPECT_EQ(run_query(teases, chain, 100000, 2).error, "scripted failure");
     EXPECT_FALSE(run_query(teases, chain, 7, 2).error.has_value());
+}
+
+// A catalogue with varied texts, made the same way every time.
+std::vector<Tease> varied_catalogue(std::size_t size) {
+    const std::vector<std::string> words{"Cat", "dog", "Chapter", "über", "SAT", "the", "mat", "ÉTÉ", "a", ""};
+    std::vector<Tease> teases;
+    std::size_t next = 0;
+    const auto word = [&] { return words[(next = (next * 7 + 3) % 101) % words.size()]; };
+    for (std::size_t i = 0; i < size; ++i) {
+        auto fields = query_test::tease_fields(static_cast<std::int64_t>(i + 1));
+        fields.title = word() + " " + word();
+        fields.list_of_tags = {word(), word()};
+        std::vector<std::string> page_texts;
+        for (int p = 0; p < 3; ++p) page_texts.push_back(word() + " " + word() + "\n" + word() + " " + word());
+        fields.list_of_pages = query_test::pages(page_texts);
+        fields.rating = static_cast<double>(i % 6);
+        teases.emplace_back(std::move(fields));
+    }
+    return teases;
+}
+
+// Everything a run found, spans included, as text.
+std::string describe(const PostfixQueryResult& result) {
+    std::string text = std::to_string(result.total_match_count) + "/" + std::to_string(result.queried_tease_count) +
+                       (result.was_max_match_count_reached ? " stopped" : "");
+    for (const auto& match : result.list_of_tease_matches) {
+        text += "\n#" + std::to_string(match.tease().tease_id()) + "@" + std::to_string(*match.index_of_match());
+        for (const auto& field_match : match.list_of_field_matches()) {
+            text += " k" + std::to_string(static_cast<int>(field_match->kind()));
+            for (const auto& span : field_match->list_of_indices()) {
+                text += "(" + std::to_string(span.start_index) + "," + std::to_string(span.end_index) + ")";
+            }
+        }
+    }
+    return text;
+}
+
+TEST(PostfixQueryExecutorTest, RealConditionsGiveTheSameSpansOnAnyThreadCountWithOrWithoutACache) {
+    const auto teases = varied_catalogue(700);
+    const auto cache = std::make_shared<const LowerCasedTextCache>(teases);
+    const query_test::QueryTestVariables variables;
+    for (const std::string query : {"text contains 'cat'", "text matches '^ch|t$' or tag is sat",
+                                    "title contains a and not rating >= 3", "tag matches '' or title is 'über'",
+                                    "text contains été"}) {
+        ArgTokenStream stream(query, variables);
+        stream.set_keep_delimiters("()");
+        const PostfixQuery postfix = InfixQueryParser().convert_to_postfix(stream);
+        for (const std::int64_t max : {5LL, 300LL, 1000000LL}) {
+            const std::string expected = describe(PostfixQueryExecutor(nullptr, 1).execute(teases, postfix.query_chain, max));
+            EXPECT_NE(expected.find('#'), std::string::npos) << query << " finds nothing";
+            for (const unsigned threads : {1U, 2U, 3U}) {
+                const PostfixQueryExecutor executor(cache, threads);
+                EXPECT_EQ(describe(executor.execute(teases, postfix.query_chain, max)), expected) << query << " " << threads;
+            }
+        }
+    }
 }
 
 }  // namespace
