@@ -38,28 +38,33 @@ bool is_xz(std::string_view bytes) {
     return bytes.size() >= sizeof XZ_MAGIC && std::memcmp(bytes.data(), XZ_MAGIC, sizeof XZ_MAGIC) == 0;
 }
 
-// The uncompressed size recorded in a single xz stream's index, or 0 when it cannot be told
-// cheaply; it lets the output be allocated once.
-std::uint64_t xz_size_hint(std::string_view bytes) {
-    if (bytes.size() < 2 * LZMA_STREAM_HEADER_SIZE) return 0;
+// What a single xz stream's index says: the uncompressed size (0 when it cannot be told cheaply,
+// which lets the output be allocated once) and the number of blocks.
+struct XzLayout {
+    std::uint64_t uncompressed_size = 0;
+    std::uint64_t block_count = 0;
+};
+
+XzLayout read_xz_layout(std::string_view bytes) {
+    if (bytes.size() < 2 * LZMA_STREAM_HEADER_SIZE) return {};
     const auto* end = reinterpret_cast<const std::uint8_t*>(bytes.data() + bytes.size());
     lzma_stream_flags footer;
-    if (lzma_stream_footer_decode(&footer, end - LZMA_STREAM_HEADER_SIZE) != LZMA_OK) return 0;
+    if (lzma_stream_footer_decode(&footer, end - LZMA_STREAM_HEADER_SIZE) != LZMA_OK) return {};
     const std::uint64_t index_size = footer.backward_size;
-    if (index_size + 2 * LZMA_STREAM_HEADER_SIZE > bytes.size()) return 0;
+    if (index_size + 2 * LZMA_STREAM_HEADER_SIZE > bytes.size()) return {};
     lzma_index* index = nullptr;
     std::uint64_t memlimit = std::numeric_limits<std::uint64_t>::max();
     std::size_t position = 0;
     const auto* index_start = end - LZMA_STREAM_HEADER_SIZE - index_size;
     if (lzma_index_buffer_decode(&index, &memlimit, nullptr, index_start, &position, index_size) != LZMA_OK) {
-        return 0;
+        return {};
     }
-    const std::uint64_t size = lzma_index_uncompressed_size(index);
+    const XzLayout layout{lzma_index_uncompressed_size(index), lzma_index_block_count(index)};
     const std::uint64_t file_size = lzma_index_file_size(index);
     lzma_index_end(index, nullptr);
     // Only trust it when this one stream is the whole input.
-    if (file_size != bytes.size()) return 0;
-    return size;
+    if (file_size != bytes.size()) return {};
+    return layout;
 }
 
 // LZMA-alone headers carry the uncompressed size, all ones when unknown.
@@ -70,16 +75,21 @@ std::uint64_t alone_size_hint(std::string_view bytes) {
     return size == std::numeric_limits<std::uint64_t>::max() ? 0 : size;
 }
 
-void init_decoder(lzma_stream& stream, bool xz) {
+void init_decoder(lzma_stream& stream, bool xz, std::uint64_t block_count) {
     lzma_ret code;
-    if (xz) {
+    const unsigned threads = std::min(std::thread::hardware_concurrency(), 8u);
+    if (xz && threads >= 2 && block_count >= 2) {
+        // Independent blocks decode in parallel; with one block or one core the threaded
+        // decoder only adds copying, so the plain one is used then.
         lzma_mt options{};
         options.flags = LZMA_CONCATENATED;
-        options.threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        options.threads = threads;
         options.timeout = 0;
         options.memlimit_threading = std::numeric_limits<std::uint64_t>::max();
         options.memlimit_stop = std::numeric_limits<std::uint64_t>::max();
         code = lzma_stream_decoder_mt(&stream, &options);
+    } else if (xz) {
+        code = lzma_stream_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), LZMA_CONCATENATED);
     } else {
         // The automatic decoder checks LZMA-alone headers strictly, so that text which merely
         // happens to parse as a header is refused instead of decoded into garbage.
@@ -92,14 +102,15 @@ void init_decoder(lzma_stream& stream, bool xz) {
 
 PaddedBuffer decompress_xz(std::string_view compressed) {
     const bool xz = is_xz(compressed);
-    const std::uint64_t hint = xz ? xz_size_hint(compressed) : alone_size_hint(compressed);
+    const XzLayout layout = xz ? read_xz_layout(compressed) : XzLayout{};
+    const std::uint64_t hint = xz ? layout.uncompressed_size : alone_size_hint(compressed);
     // Hints come from the input; never let a bad one reserve absurd amounts up front.
     const std::uint64_t sane_hint = std::min<std::uint64_t>(hint, std::uint64_t{64} * compressed.size() + 4096);
     PaddedBuffer output(static_cast<std::size_t>(sane_hint > 0 ? sane_hint : 4 * compressed.size() + 4096));
 
     LzmaStream holder;
     lzma_stream& stream = holder.stream;
-    init_decoder(stream, xz);
+    init_decoder(stream, xz, layout.block_count);
     stream.next_in = reinterpret_cast<const std::uint8_t*>(compressed.data());
     stream.avail_in = compressed.size();
     std::size_t written = 0;

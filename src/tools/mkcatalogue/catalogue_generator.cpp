@@ -153,7 +153,7 @@ std::optional<CatalogueOptions> CatalogueOptions::try_preset(std::string_view na
     if (name == "small") return options;
     if (name == "large") {
         options.tease_count = 50000;
-        options.mean_page_words = 40;
+        options.mean_page_words = 26;
         return options;
     }
     return std::nullopt;
