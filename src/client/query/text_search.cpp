@@ -1,31 +1,40 @@
 #include "client/query/text_search.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/util/utf8.hpp"
 
 namespace torvix {
 
 std::string lower_case_text(std::string_view text) {
-    std::string lowered;
-    lowered.reserve(text.size());
+    // Written in place into a buffer of the text's size: ASCII, by far the most common case,
+    // maps byte for byte; a few code points lengthen when lower-cased, and grow the buffer.
+    std::string lowered(text.size(), '\0');
+    std::size_t out = 0;
     std::size_t position = 0;
+    std::string encoded;
     while (position < text.size()) {
         const auto byte = static_cast<unsigned char>(text[position]);
         if (byte < 0x80) {
-            lowered += (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + 32) : static_cast<char>(byte);
+            lowered[out++] = (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte + 32) : static_cast<char>(byte);
             ++position;
             continue;
         }
         const std::size_t start = position;
         const char32_t code_point = decode_utf8(text, position);
+        encoded.clear();
         if (code_point == REPLACEMENT_CHARACTER && position == start + 1) {
-            lowered += text[start];
-            continue;
+            encoded += text[start];  // not UTF-8: kept as it is
+        } else {
+            append_utf8(encoded, to_lower_code_point(code_point));
         }
-        append_utf8(lowered, to_lower_code_point(code_point));
+        if (out + encoded.size() + (text.size() - position) > lowered.size()) {
+            lowered.resize(out + encoded.size() + (text.size() - position));
+        }
+        lowered.replace(out, encoded.size(), encoded);
+        out += encoded.size();
     }
+    lowered.resize(out);
     return lowered;
 }
 
@@ -39,22 +48,13 @@ int CodePointCounter::at(std::size_t byte_offset) {
     return code_point_position_;
 }
 
-LiteralSearcher::LiteralSearcher(std::string lower_cased_needle) : needle_(std::move(lower_cased_needle)) {
-    if (needle_.size() > 1) searcher_.emplace(needle_.cbegin(), needle_.cend());
-}
+LiteralSearcher::LiteralSearcher(std::string lower_cased_needle) : needle_(std::move(lower_cased_needle)) {}
 
 std::optional<std::size_t> LiteralSearcher::find(std::string_view haystack, std::size_t from) const {
     if (needle_.empty() || from >= haystack.size()) return std::nullopt;
-    const char* const begin = haystack.data();
-    const char* const end = begin + haystack.size();
-    if (!searcher_) {
-        const void* hit = std::memchr(begin + from, needle_.front(), haystack.size() - from);
-        if (hit == nullptr) return std::nullopt;
-        return static_cast<std::size_t>(static_cast<const char*>(hit) - begin);
-    }
-    const auto found = (*searcher_)(begin + from, end);
-    if (found.first == end) return std::nullopt;
-    return static_cast<std::size_t>(found.first - begin);
+    const std::size_t hit = haystack.find(needle_, from);
+    if (hit == std::string_view::npos) return std::nullopt;
+    return hit;
 }
 
 bool LiteralSearcher::find_all(std::string_view haystack, std::vector<Indices>& list_of_indices) const {

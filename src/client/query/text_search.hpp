@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +31,9 @@ private:
 };
 
 // A lower-cased needle prepared once for byte-level searches over many lower-cased texts.
-// UTF-8 is self-synchronising, so a byte hit of a valid needle is always a code-point hit.
+// UTF-8 is self-synchronising, so a byte hit of a valid needle is always a code-point hit. The
+// search scans for the needle's first byte with memchr and compares from there, which measured
+// faster on page text than skip-table searches for the short needles that queries use.
 // Searching is const and so safe from several threads at once.
 class LiteralSearcher {
 public:
@@ -53,10 +53,7 @@ public:
     bool find_all(std::string_view haystack, std::vector<Indices>& list_of_indices) const;
 
 private:
-    using Searcher = std::boyer_moore_horspool_searcher<std::string::const_iterator>;
-
     std::string needle_;
-    std::optional<Searcher> searcher_;  // for needles longer than one byte
 };
 
 }  // namespace torvix

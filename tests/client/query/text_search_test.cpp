@@ -22,6 +22,8 @@ TEST(LowerCaseTextTest, MapsEachCodePointAndKeepsTheirNumber) {
         {"\xC4\xB0stanbul", "istanbul"},  // capital I with dot above: two bytes become one
         {"", ""},
         {"ΣΊΣΥΦΟΣ", "σίσυφοσ"},
+        {"A\xC8\xBA\xC8\xBA" "B", "a\xE2\xB1\xA5\xE2\xB1\xA5" "b"},  // two bytes become three
+        {"A\xFF" "B", "a\xFF" "b"},  // not UTF-8: kept
     };
     for (const auto& c : cases) {
         const std::string lowered = lower_case_text(c.text);
