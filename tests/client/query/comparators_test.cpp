@@ -174,6 +174,26 @@ TEST_F(ComparatorTest, MergedPagesFoldByPage) {
     EXPECT_EQ(static_cast<const FieldPageListMatch&>(*matches[1]).index_of_page(), 1);
 }
 
+TEST_F(ComparatorTest, ConditionsOnAStackWithoutACacheMatchTheCachedRun) {
+    for (const std::string query : {"text contains chapter", "title contains A", "tag is cats", "author is ALICE"}) {
+        ArgTokenStream stream(query, variables_);
+        const PostfixQuery postfix = InfixQueryParser().convert_to_postfix(stream);
+        const auto result = PostfixQueryExecutor(nullptr, 1).execute(teases_, postfix.query_chain, 1000);
+        std::vector<int> cached_counts;
+        for (const auto& match : result.list_of_tease_matches) cached_counts.push_back(match.get_match_count());
+        std::vector<int> counts;
+        for (const auto& tease : teases_) {
+            MatchResultStack stack;
+            postfix.query_chain.at(0)->perform_query(stack, tease);
+            ASSERT_EQ(stack.size(), 1U);
+            const auto stack_result = stack.pop();
+            if (stack_result->is_match()) counts.push_back(stack_result->get_match_count());
+        }
+        EXPECT_EQ(counts, cached_counts) << query;
+        EXPECT_FALSE(counts.empty()) << query;
+    }
+}
+
 struct ArgumentErrorCase {
     std::string query;
     std::string message;
