@@ -9,6 +9,18 @@ namespace torvix {
 
 namespace {
 
+template <typename Operator>
+std::shared_ptr<const IQuery> make_operator() {
+    return std::make_shared<Operator>();
+}
+
+template <typename Entries>
+InsertionOrderedMap<std::string, OperatorQueryFactory> make_operator_map(Entries entries) {
+    InsertionOrderedMap<std::string, OperatorQueryFactory> map;
+    for (const auto& [word, factory] : entries) map.set(word, factory);
+    return map;
+}
+
 std::unique_ptr<IMatchResult> merged_result(const IMatchResult& left, const IMatchResult& right) {
     return std::make_unique<TrueMatchResult>(
         merge_field_matches(static_cast<const TrueMatchResult&>(left).list_of_field_matches(),
@@ -16,6 +28,12 @@ std::unique_ptr<IMatchResult> merged_result(const IMatchResult& left, const IMat
 }
 
 }  // namespace
+
+const InsertionOrderedMap<std::string, OperatorQueryFactory> MAP_OF_BINARY_OPERATORS_TO_QUERY_CLASS =
+    make_operator_map(std::initializer_list<std::pair<const char*, OperatorQueryFactory>>{{"and", make_operator<And>},
+                                                                                          {"or", make_operator<Or>}});
+const InsertionOrderedMap<std::string, OperatorQueryFactory> MAP_OF_UNARY_OPERATORS_TO_QUERY_CLASS =
+    make_operator_map(std::initializer_list<std::pair<const char*, OperatorQueryFactory>>{{"not", make_operator<Not>}});
 
 void And::perform_query(MatchResultStack& stack, const Tease&) const {
     if (stack.size() < 2) throw PostfixError("Bad expression: AND requires at least two match results on the stack");

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "client/query/query.hpp"
+#include "common/util/insertion_ordered_map.hpp"
 
 namespace torvix {
 
@@ -23,5 +27,11 @@ class Not final : public IQuery {
 public:
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
 };
+
+using OperatorQueryFactory = std::shared_ptr<const IQuery> (*)();
+
+// The operator words, matched exactly in lower case: "and" and "or", and "not".
+extern const InsertionOrderedMap<std::string, OperatorQueryFactory> MAP_OF_BINARY_OPERATORS_TO_QUERY_CLASS;
+extern const InsertionOrderedMap<std::string, OperatorQueryFactory> MAP_OF_UNARY_OPERATORS_TO_QUERY_CLASS;
 
 }  // namespace torvix

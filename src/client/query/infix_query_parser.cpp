@@ -36,10 +36,10 @@ private:
     void take(const ExpandedToken& token) {
         if (const ListOfFieldVerbs* verbs = MAP_OF_TEASE_FIELDNAME_TO_VERBS.try_get(token.text)) {
             take_field(token, *verbs);
-        } else if (token.text == "and" || token.text == "or") {
-            take_binary_operator(token);
-        } else if (token.text == "not") {
-            take_unary_operator(token);
+        } else if (const OperatorQueryFactory* binary = MAP_OF_BINARY_OPERATORS_TO_QUERY_CLASS.try_get(token.text)) {
+            take_binary_operator(token, *binary);
+        } else if (const OperatorQueryFactory* unary = MAP_OF_UNARY_OPERATORS_TO_QUERY_CLASS.try_get(token.text)) {
+            take_unary_operator(token, *unary);
         } else if (token.text == "(") {
             take_opening_parenthesis(token);
         } else if (token.text == ")") {
@@ -59,22 +59,19 @@ private:
         expect_after_operand();
     }
 
-    void take_binary_operator(const ExpandedToken& token) {
+    void take_binary_operator(const ExpandedToken& token, OperatorQueryFactory make_operator) {
         if (!expecting_binary_operator_) fail("Not expecting binary operator", token);
         stream_.set_token_arg_type(token, ArgType::ARG_OPERATOR);
+        // Equal precedence, left associative: everything back to the open group goes first.
         while (!operator_stack_.empty() && operator_stack_.back()) move_top_operator_to_chain();
-        if (token.text == "and") {
-            operator_stack_.push_back(std::make_shared<And>());
-        } else {
-            operator_stack_.push_back(std::make_shared<Or>());
-        }
+        operator_stack_.push_back(make_operator());
         expect_operand(true);
     }
 
-    void take_unary_operator(const ExpandedToken& token) {
+    void take_unary_operator(const ExpandedToken& token, OperatorQueryFactory make_operator) {
         if (!expecting_unary_operator_) fail("Not expecting unary operator", token);
         stream_.set_token_arg_type(token, ArgType::ARG_OPERATOR);
-        operator_stack_.push_back(std::make_shared<Not>());
+        operator_stack_.push_back(make_operator());
         expect_operand(false);
     }
 
@@ -134,10 +131,11 @@ private:
             for (const auto& [field_name, verbs] : MAP_OF_TEASE_FIELDNAME_TO_VERBS) words.push_back(field_name);
         }
         if (expecting_binary_operator_) {
-            words.emplace_back("and");
-            words.emplace_back("or");
+            for (const auto& [word, factory] : MAP_OF_BINARY_OPERATORS_TO_QUERY_CLASS) words.push_back(word);
         }
-        if (expecting_unary_operator_) words.emplace_back("not");
+        if (expecting_unary_operator_) {
+            for (const auto& [word, factory] : MAP_OF_UNARY_OPERATORS_TO_QUERY_CLASS) words.push_back(word);
+        }
         if (current_field_verbs_ != nullptr) {
             for (const auto& [verb_name, verb] : *current_field_verbs_) words.push_back(verb_name);
         }
