@@ -94,9 +94,11 @@ public:
           block_count_((list_of_teases.size() + block_size_ - 1) / block_size_),
           outcomes_(list_of_teases.size()),
           block_done_(std::make_unique<std::atomic<bool>[]>(block_count_)) {
-        workers_.reserve(thread_count);
+        // No more workers than blocks.
+        const std::size_t worker_count = std::min<std::size_t>(thread_count, block_count_);
+        workers_.reserve(worker_count);
         try {
-            for (unsigned i = 0; i < thread_count; ++i) workers_.emplace_back([this] { work(); });
+            for (std::size_t i = 0; i < worker_count; ++i) workers_.emplace_back([this] { work(); });
         } catch (...) {
             stop_and_join();
             throw;
