@@ -15,7 +15,6 @@ torvix_component(foundation
     client/view/console_progress_display.cpp
     client/startup/command_line.cpp
     client/startup/startup.cpp
-    client/startup/startup_update_steps.cpp
     client/startup/restart_actions.cpp
   LINKS PkgConfig::UTF8PROC Threads::Threads nlohmann_json::nlohmann_json)
 
@@ -38,4 +37,4 @@ torvix_tests(foundation
     client/startup/command_line_test.cpp
     client/startup/startup_test.cpp
     client/startup/restart_actions_test.cpp
-  LINKS torvix_foundation)
+  LINKS torvix_foundation torvix_updater)

@@ -1,31 +1,96 @@
 #include "client/startup/startup_update_steps.hpp"
 
+#include <string>
+
+#include "client/startup/restart_actions.hpp"
+#include "client/updater/perform_update.hpp"
+#include "client/updater/temp_directory.hpp"
+#include "client/updater/update_sequence_schema.hpp"
 #include "client/view/progress_display.hpp"
+#include "common/util/file_io.hpp"
+#include "common/util/json_text.hpp"
+#include "common/util/quote.hpp"
 
 namespace torvix {
 
 namespace {
 
-// Until this build can update itself, the hand-over switches fail loudly instead of being
-// skipped, so an update is never reported as done when it was not.
-class UnavailableStartupUpdateSteps : public IStartupUpdateSteps {
+StartupResult failed_result() {
+    return StartupResult{.exit_code = 1, .run_main_application = false, .shutdown_action = nullptr};
+}
+
+// Cleans up after an update and performs prepared ones: the second and third processes of
+// an update's hand-over.
+class UpdaterStartupSteps final : public IStartupUpdateSteps {
 public:
-    bool purge_temp_directories(const std::vector<std::filesystem::path>&,
+    bool purge_temp_directories(const std::vector<std::filesystem::path>& list_of_directories,
                                 IProgressDisplay& progress_display) override {
-        progress_display.print_fatal_and_prompt_on_exit("Updating is not available in this build");
-        return false;
+        if (list_of_directories.empty()) return true;
+        progress_display.set_activity_category("Update");
+        for (const auto& directory : list_of_directories) {
+            progress_display.set_activity_text("Cleaning up");
+            progress_display.normal_printer().writeln("Purge temporary directory " + in_quotes(directory.string()));
+            try {
+                TempDirectory(directory).destroy();
+            } catch (const TempDirectoryError& error) {
+                progress_display.print_warning_and_prompt_on_exit("Couldn't purge directory " +
+                                                                  in_quotes(directory.string()) + ": " + error.what());
+                return false;
+            }
+        }
+        return true;
     }
 
-    StartupResult perform_update(const std::filesystem::path&, IProgressDisplay& progress_display) override {
-        progress_display.print_fatal_and_prompt_on_exit("Updating is not available in this build");
-        return StartupResult{.exit_code = 1, .run_main_application = false, .shutdown_action = nullptr};
+    StartupResult perform_update(const std::filesystem::path& sequence_filepath,
+                                 IProgressDisplay& progress_display) override {
+        progress_display.set_action_text("Updating");
+        progress_display.set_activity_category("Upgrade");
+        progress_display.set_activity_text("Load schema");
+        const std::string file_text = in_quotes(sequence_filepath.string());
+
+        std::string error;
+        const auto content = try_read_file(sequence_filepath, &error);
+        const auto document = content ? try_parse_json(*content, &error) : std::nullopt;
+        if (!document) {
+            progress_display.print_fatal_and_prompt_on_exit("Loading " + file_text + " failed: " + error);
+            return failed_result();
+        }
+        UpdateSequenceSchema sequence;
+        try {
+            sequence.load(*document);
+        } catch (const SchemaLoadError& load_error) {
+            progress_display.print_fatal_and_prompt_on_exit("Parsing " + file_text + " failed: " + load_error.what());
+            return failed_result();
+        }
+
+        progress_display.set_activity_text("Replace files");
+        progress_display.set_progress_percentage(50);
+        try {
+            torvix::perform_update(sequence, progress_display.normal_printer(), progress_display.error_printer());
+        } catch (const PerformUpdateError& perform_error) {
+            progress_display.print_fatal_and_prompt_on_exit(std::string("Failed to perform update: ") +
+                                                            perform_error.what());
+            return failed_result();
+        }
+        progress_display.set_activity_text("Done");
+        progress_display.set_progress_percentage(100);
+
+        std::unique_ptr<IShutdownAction> action;
+        if (const auto launch_filename = sequence.launch_filename()) {
+            action = std::make_unique<RestartToCompleteUpdateAction>(RestartToCompleteUpdateAction::Values{
+                .application_filepath = sequence.root_directory() / *launch_filename,
+                .temp_directory = sequence.temp_directory()});
+        } else {
+            progress_display.print_warning_and_prompt_on_exit("There is no known new application that can be started");
+        }
+        return StartupResult{.exit_code = 0, .run_main_application = false, .shutdown_action = std::move(action)};
     }
 };
 
 }  // namespace
 
 IStartupUpdateSteps& default_startup_update_steps() {
-    static UnavailableStartupUpdateSteps steps;
+    static UpdaterStartupSteps steps;
     return steps;
 }
 

@@ -1,0 +1,34 @@
+# The updater: update strategy, preparing an update, the update sequence and performing it,
+# and the update steps of start-up.
+torvix_component(updater
+  SOURCES
+    client/updater/sha3_224_hasher.cpp
+    client/updater/file_hasher.cpp
+    client/updater/file_tester.cpp
+    client/updater/cached_remote_update_data.cpp
+    client/updater/update_strategy.cpp
+    client/updater/update_potential.cpp
+    client/updater/file_attributes.cpp
+    client/updater/temp_directory.cpp
+    client/updater/contained_path.cpp
+    client/updater/update_sequence_entries.cpp
+    client/updater/update_sequence_schema.cpp
+    client/updater/directory_pruning_tree.cpp
+    client/updater/perform_update.cpp
+    client/updater/backup_archive.cpp
+    client/updater/prepare_update.cpp
+    client/startup/startup_update_steps.cpp
+  LINKS torvix_foundation torvix_manifest torvix_internet torvix_config PkgConfig::LIBZIP OpenSSL::Crypto
+        nlohmann_json::nlohmann_json)
+
+torvix_tests(updater
+  SOURCES
+    client/updater/updater_test_support.cpp
+    client/updater/file_hasher_test.cpp
+    client/updater/temp_directory_test.cpp
+    client/updater/update_sequence_schema_test.cpp
+    client/updater/perform_update_test.cpp
+    client/updater/update_strategy_test.cpp
+    client/updater/cached_remote_update_data_test.cpp
+    client/updater/prepare_update_test.cpp
+  LINKS torvix_updater)

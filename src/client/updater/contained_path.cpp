@@ -1,0 +1,30 @@
+#include "client/updater/contained_path.hpp"
+
+#include <algorithm>
+#include <system_error>
+
+namespace torvix {
+
+bool is_lexically_contained(const std::filesystem::path& filename) {
+    if (filename.empty() || filename.has_root_path()) return false;
+    return std::none_of(filename.begin(), filename.end(),
+                        [](const std::filesystem::path& component) { return component == ".."; });
+}
+
+std::optional<std::filesystem::path> try_join_inside(const std::filesystem::path& directory,
+                                                     const std::filesystem::path& filename) {
+    if (!is_lexically_contained(filename)) return std::nullopt;
+    const std::filesystem::path joined = directory.empty() ? filename : directory / filename;
+    std::error_code error;
+    const std::filesystem::path resolved_directory =
+        std::filesystem::weakly_canonical(directory.empty() ? "." : directory, error);
+    if (error) return std::nullopt;
+    const std::filesystem::path parent = joined.parent_path();
+    const std::filesystem::path resolved_parent = std::filesystem::weakly_canonical(parent.empty() ? "." : parent, error);
+    if (error) return std::nullopt;
+    const std::filesystem::path relative = resolved_parent.lexically_relative(resolved_directory);
+    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+    return joined;
+}
+
+}  // namespace torvix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace torvix {
+
+// The file name joined to the directory, or nothing when the result could lie outside it: an
+// absolute name, a ".." component, or a parent directory that resolves (through links) to a
+// place outside. Update documents come from elsewhere and must never reach other files.
+std::optional<std::filesystem::path> try_join_inside(const std::filesystem::path& directory,
+                                                     const std::filesystem::path& filename);
+
+// Whether the name alone is relative and free of ".." components.
+bool is_lexically_contained(const std::filesystem::path& filename);
+
+}  // namespace torvix

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/startup/restart_actions.hpp"
+#include "client/updater/temp_directory.hpp"
+#include "client/updater/update_strategy.hpp"
+#include "common/internet/url_scraper.hpp"
+#include "common/output/print/printer.hpp"
+#include "common/util/torvix_error.hpp"
+
+namespace torvix {
+
+class PrepareUpdateError : public TorvixError {
+public:
+    using TorvixError::TorvixError;
+};
+
+inline constexpr std::string_view UPDATE_SEQUENCE_FILENAME = "update_sequence.json";
+inline constexpr std::string_view TEMP_APPLICATION_PREFIX = "torvix-update-";
+
+struct PrepareUpdateArguments {
+    const UpdateStrategy& update_strategy;
+    // The configured backup directory, under the plan's root directory.
+    std::filesystem::path backup_directory;
+    // Local date and time at which the preparation was started; names the backup archive.
+    std::tm time_stamp{};
+    std::string update_directory_url;
+    const IAssetRegister& asset_register;
+    ITempDirectory& temp_directory;
+    const IUrlScraperFactory& scraper_factory;
+    IPrinter& printer;
+    // How the returned action will start the temporary copy.
+    RestartSettings restart_settings{};
+};
+
+// Downloads and checks the assets into the temporary directory, backs up the files that the
+// update will overwrite or delete, writes the update sequence and a copy of the running
+// program beside it, and returns the action that starts that copy. The installation itself
+// is left untouched. Throws PrepareUpdateError.
+std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdateArguments& arguments);
+
+// The local date and time now, as the update dialog stamps a preparation.
+std::tm local_time_now();
+
+// "{stamp}_{variant}_{version}.zip", the stamp as 2024-03-05_14-30-00.
+std::string backup_archive_name(const std::tm& time_stamp, std::string_view variant_name,
+                                std::string_view version_text);
+
+}  // namespace torvix

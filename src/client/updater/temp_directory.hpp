@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/util/torvix_error.hpp"
+
+namespace torvix {
+
+class TempDirectoryError : public TorvixError {
+public:
+    using TorvixError::TorvixError;
+};
+
+// An update's private directory. Every file the updater puts there carries FILE_PREFIX, so
+// that destroying it never removes anything the updater did not write.
+class ITempDirectory {
+public:
+    virtual ~ITempDirectory() = default;
+
+    [[nodiscard]] virtual const std::filesystem::path& path() const = 0;
+    // The directory joined with the prefixed name.
+    [[nodiscard]] virtual std::filesystem::path path_of(std::string_view filename) const = 0;
+    // Writes the file as path_of names it; throws TempDirectoryError.
+    virtual void store_file(std::string_view filename, std::string_view content, bool is_executable = false) = 0;
+    // Deletes the prefixed files, then the directory; refuses (throwing TempDirectoryError)
+    // at the first file without the prefix and leaves the directory.
+    virtual void destroy() = 0;
+};
+
+class TempDirectory final : public ITempDirectory {
+public:
+    static constexpr std::string_view FILE_PREFIX = "tvxu-";
+
+    explicit TempDirectory(std::filesystem::path path) : path_(std::move(path)) {}
+
+    [[nodiscard]] const std::filesystem::path& path() const override { return path_; }
+    [[nodiscard]] std::filesystem::path path_of(std::string_view filename) const override;
+    void store_file(std::string_view filename, std::string_view content, bool is_executable = false) override;
+    void destroy() override;
+
+private:
+    std::filesystem::path path_;
+};
+
+class ITempDirectoryCreator {
+public:
+    virtual ~ITempDirectoryCreator() = default;
+    // Throws TempDirectoryError.
+    [[nodiscard]] virtual std::unique_ptr<ITempDirectory> create() const = 0;
+};
+
+// Makes "update-temp-" directories with a unique random suffix, open to the current user only.
+class TempDirectoryCreator final : public ITempDirectoryCreator {
+public:
+    static constexpr std::string_view DIRECTORY_PREFIX = "update-temp-";
+
+    // The directories go in `parent_directory`; the empty path is the working directory.
+    explicit TempDirectoryCreator(std::filesystem::path parent_directory = {})
+        : parent_directory_(std::move(parent_directory)) {}
+
+    [[nodiscard]] std::unique_ptr<ITempDirectory> create() const override;
+
+private:
+    std::filesystem::path parent_directory_;
+};
+
+}  // namespace torvix
