@@ -1,0 +1,122 @@
+#include "client/startup/dataset.hpp"
+
+#include <system_error>
+
+#include "client/config/config_migration.hpp"
+#include "client/config/config_schema.hpp"
+#include "client/database/tease_database_loader.hpp"
+#include "client/database/tease_property.hpp"
+#include "client/updater/manifest/schema_errors.hpp"
+#include "common/config/json_config_file.hpp"
+#include "common/util/file_io.hpp"
+#include "common/util/json_text.hpp"
+#include "common/util/number_text.hpp"
+#include "common/util/quote.hpp"
+#include "common/variables/file_user_variables.hpp"
+
+namespace torvix {
+
+namespace {
+
+std::string date_or_none(const std::optional<std::chrono::year_month_day>& date) {
+    return date ? iso_date_text(*date) : "None";
+}
+
+}  // namespace
+
+std::string get_database_info_one_line(std::span<const Tease> list_of_teases) {
+    return with_thousands_commas(static_cast<std::int64_t>(list_of_teases.size())) + " teases loaded ranging from " +
+           date_or_none(try_get_oldest_tease_date(list_of_teases)) + " to " +
+           date_or_none(try_get_newest_tease_date(list_of_teases));
+}
+
+std::string get_version_text(const ILocalManifest* local_manifest) {
+    if (local_manifest == nullptr) return "(unknown version)";
+    return local_manifest->version_number().text() + ", " + iso_date_text(local_manifest->date());
+}
+
+std::unique_ptr<ILocalManifest> try_load_local_manifest(const std::filesystem::path& path, IPrinter& warning_printer,
+                                                        IPrinter& error_printer) {
+    const std::string filename = in_quotes(path.filename().string());
+    std::error_code exists_error;
+    if (!std::filesystem::exists(path, exists_error) && !exists_error) {
+        warning_printer.writeln("Local manifest " + filename + " unavailable");
+        return nullptr;
+    }
+    std::string reason;
+    const std::optional<std::string> bytes = try_read_file(path, &reason);
+    std::optional<OrderedJson> document;
+    if (bytes) document = try_parse_json(*bytes, &reason);
+    if (!document) {
+        error_printer.writeln("Unable to read from local manifest " + filename + ": " + reason);
+        return nullptr;
+    }
+    auto manifest = std::make_unique<LocalManifestSchema>();
+    try {
+        manifest->load(*document);
+    } catch (const SchemaLoadError& error) {
+        error_printer.writeln("Invalid local manifest " + filename + ": " + error.what());
+        return nullptr;
+    }
+    return manifest;
+}
+
+DataSet load_dataset(IProgressDisplay& display, bool no_load) {
+    DataSetLoadOptions options;
+    options.no_load = no_load;
+    return load_dataset(display, options);
+}
+
+DataSet load_dataset(IProgressDisplay& display, const DataSetLoadOptions& options) {
+    const auto file = [&](std::string_view name) { return options.directory / name; };
+    const auto set_overall = [&display](int percentage) { display.set_progress_percentage(percentage); };
+    const PercentageSlice config_slice(0, 5, set_overall);
+    const PercentageSlice database_slice(5, 80, set_overall);
+    const PercentageSlice thumbnail_slice(80, 100, set_overall);
+    IPrinter& normal = display.normal_printer();
+    IPrinter& warning = display.warning_printer();
+    IPrinter& error = display.error_printer();
+
+    DataSet data_set;
+    data_set.config_schema = &CONFIG_SCHEMA;
+
+    display.set_action_text("Loading");
+    display.set_activity_category("Initialise");
+    display.set_activity_text("Load manifest");
+    data_set.local_manifest = try_load_local_manifest(file(LOCAL_MANIFEST_FILENAME), warning, error);
+    const std::string version_text = get_version_text(data_set.local_manifest.get());
+    display.set_subtitle_text(version_text);
+    normal.writeln(version_text);
+
+    config_slice.set_progress_percentage(33);
+    display.set_activity_text("Load configuration");
+    data_set.config = std::make_unique<JsonConfigFile>(file(CONFIG_FILENAME), CONFIG_SCHEMA, try_migrate_config);
+    data_set.config->load(normal, warning, error);
+
+    config_slice.set_progress_percentage(66);
+    display.set_activity_text("Load variables");
+    data_set.user_variables = std::make_unique<FileUserVariables>(file(USER_VARIABLES_FILENAME));
+    data_set.user_variables->load(normal, warning, error);
+
+    config_slice.set_progress_percentage(100);
+
+    if (!options.no_load) {
+        normal.writeln();
+        data_set.list_of_teases = load_teases_from_database_file(file(TEASE_DATABASE_FILENAME), display, database_slice);
+        if (options.load_thumbnails) {
+            normal.writeln();
+            data_set.thumbnail_database = load_thumbnail_database(file(THUMBNAIL_DATABASE_FILENAME), display, thumbnail_slice);
+        }
+    }
+
+    normal.writeln();
+    normal.writeln(get_database_info_one_line(data_set.list_of_teases));
+    normal.writeln(with_thousands_commas(static_cast<std::uint64_t>(data_set.thumbnail_database.number_of_thumbnails())) +
+                   " thumbnails loaded");
+
+    display.set_progress_percentage(100);
+    display.set_activity_text("Done");
+    return data_set;
+}
+
+}  // namespace torvix

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/startup/dataset.hpp"
+#include "common/output/print/capturing_printer.hpp"
+#include "common/util/file_io.hpp"
+#include "support/recording_progress_display.hpp"
+#include "tools/mkcatalogue/catalogue_generator.hpp"
+
+namespace torvix {
+namespace {
+
+using testing::RecordingProgressDisplay;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+constexpr const char* MANIFEST = R"({"format": 1, "variant": "main", "version": "1.2.0-rc.1", "date": "2024-03-05",
+    "coreFiles": ["torvix"], "configFiles": {"1": "user-config.json"}})";
+
+class LoadDatasetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = std::filesystem::temp_directory_path() /
+                    ("torvix_dataset_" + std::string{::testing::UnitTest::GetInstance()->current_test_info()->name()});
+        std::filesystem::remove_all(directory);
+        std::filesystem::create_directories(directory);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    mkcatalogue::CatalogueSummary make_catalogue() {
+        mkcatalogue::CatalogueOptions options;
+        options.tease_count = 12;
+        options.max_pages = 3;
+        options.out_dir = directory;
+        CapturingPrinter progress;
+        return mkcatalogue::generate_catalogue(options, progress);
+    }
+    void write(std::string_view name, std::string_view content) { write_file_atomically(directory / name, content); }
+    DataSet load(bool no_load = false) {
+        DataSetLoadOptions options;
+        options.no_load = no_load;
+        options.directory = directory;
+        return load_dataset(display, options);
+    }
+
+    std::filesystem::path directory;
+    RecordingProgressDisplay display;
+};
+
+TEST_F(LoadDatasetTest, LoadsEveryPieceInOrder) {
+    const mkcatalogue::CatalogueSummary summary = make_catalogue();
+    write("torvix-manifest.ver", MANIFEST);
+    const DataSet data_set = load();
+    ASSERT_NE(data_set.local_manifest, nullptr);
+    EXPECT_EQ(display.subtitle, "1.2.0-rc.1, 2024-03-05");
+    EXPECT_NE(data_set.config, nullptr);
+    EXPECT_NE(data_set.user_variables, nullptr);
+    EXPECT_NE(data_set.config_schema, nullptr);
+    EXPECT_EQ(static_cast<std::int64_t>(data_set.list_of_teases.size()), summary.teases);
+    EXPECT_EQ(static_cast<std::int64_t>(data_set.thumbnail_database.number_of_thumbnails()), summary.thumbnails);
+    EXPECT_EQ(display.error.text(), "");
+    const auto lines = lines_of(display.normal.text());
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "1.2.0-rc.1, 2024-03-05");
+    EXPECT_EQ(lines[lines.size() - 3], "");
+    EXPECT_EQ(lines[lines.size() - 2], get_database_info_one_line(data_set.list_of_teases));
+    EXPECT_EQ(lines.back(), std::to_string(summary.thumbnails) + " thumbnails loaded");
+    const auto& changes = display.list_of_status_changes;
+    ASSERT_GE(changes.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(changes.begin(), changes.begin() + 5),
+              (std::vector<std::string>{"action:Loading", "category:Initialise", "activity:Load manifest",
+                                        "activity:Load configuration", "activity:Load variables"}));
+    EXPECT_EQ(changes.back(), "activity:Done");
+    ASSERT_GE(display.list_of_percentages.size(), 4u);
+    EXPECT_EQ(std::vector<int>(display.list_of_percentages.begin(), display.list_of_percentages.begin() + 3),
+              (std::vector<int>{1, 3, 5}));
+    EXPECT_EQ(display.list_of_percentages.back(), 100);
+}
+
+TEST_F(LoadDatasetTest, NoLoadOpensNeitherDataFile) {
+    make_catalogue();
+    std::filesystem::remove(directory / "torvix-manifest.ver");
+    const DataSet data_set = load(true);
+    EXPECT_TRUE(data_set.list_of_teases.empty());
+    EXPECT_EQ(data_set.thumbnail_database.number_of_thumbnails(), 0u);
+    EXPECT_EQ(display.subtitle, "(unknown version)");
+    EXPECT_EQ(display.warning.text(), "Local manifest 'torvix-manifest.ver' unavailable\n");
+    const std::string normal = display.normal.text();
+    EXPECT_EQ(normal.rfind("(unknown version)\n", 0), 0u);
+    EXPECT_TRUE(normal.ends_with("\n\n0 teases loaded ranging from None to None\n0 thumbnails loaded\n")) << normal;
+    EXPECT_EQ(display.activity, "Done");
+    EXPECT_EQ(display.list_of_percentages, (std::vector<int>{1, 3, 5, 100}));
+}
+
+TEST_F(LoadDatasetTest, MissingTeaseDatabaseStillLoadsThumbnails) {
+    const mkcatalogue::CatalogueSummary summary = make_catalogue();
+    std::filesystem::remove(directory / "torvix-teases.dat");
+    const DataSet data_set = load();
+    EXPECT_TRUE(data_set.list_of_teases.empty());
+    EXPECT_EQ(static_cast<std::int64_t>(data_set.thumbnail_database.number_of_thumbnails()), summary.thumbnails);
+    EXPECT_EQ(lines_of(display.error.text()).size(), 1u) << display.error.text();
+    EXPECT_NE(display.normal.text().find("\n0 teases loaded ranging from None to None\n"), std::string::npos);
+    EXPECT_EQ(display.activity, "Done");
+    EXPECT_EQ(display.list_of_percentages.back(), 100);
+}
+
+TEST_F(LoadDatasetTest, ThumbnailsCanBeLeftAlone) {
+    const mkcatalogue::CatalogueSummary summary = make_catalogue();
+    DataSetLoadOptions options;
+    options.load_thumbnails = false;
+    options.directory = directory;
+    const DataSet data_set = load_dataset(display, options);
+    EXPECT_EQ(static_cast<std::int64_t>(data_set.list_of_teases.size()), summary.teases);
+    EXPECT_EQ(data_set.thumbnail_database.number_of_thumbnails(), 0u);
+    EXPECT_TRUE(display.normal.text().ends_with("\n0 thumbnails loaded\n"));
+}
+
+struct BadManifestCase {
+    std::string name;
+    std::string content;
+    std::string expected_error_start;
+};
+
+class BadManifestTest : public LoadDatasetTest, public ::testing::WithParamInterface<BadManifestCase> {};
+
+TEST_P(BadManifestTest, CostsOnlyTheVersionLine) {
+    write("torvix-manifest.ver", GetParam().content);
+    const DataSet data_set = load(true);
+    EXPECT_EQ(data_set.local_manifest, nullptr);
+    EXPECT_EQ(display.subtitle, "(unknown version)");
+    const auto errors = lines_of(display.error.text());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(GetParam().expected_error_start, 0), 0u) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, BadManifestTest,
+    ::testing::Values(
+        BadManifestCase{"NotJson", "{format", "Unable to read from local manifest 'torvix-manifest.ver': "},
+        BadManifestCase{"NotText", "{\"variant\": \"\xFF\"}", "Unable to read from local manifest 'torvix-manifest.ver': "},
+        BadManifestCase{"Schema", R"({"format": 1})", "Invalid local manifest 'torvix-manifest.ver': "}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(DatabaseInfoOneLineTest, CountsWithCommasAndGivesTheDateRange) {
+    const auto author = std::make_shared<const Author>(1, "a", false);
+    std::vector<Tease> teases;
+    teases.reserve(12345);
+    for (int i = 0; i < 12345; ++i) {
+        TeaseFields fields;
+        fields.tease_id = i + 1;
+        fields.author = author;
+        fields.date = i == 7 ? std::chrono::year{2008} / 1 / 2
+                             : (i == 9000 ? std::chrono::year{2024} / 6 / 30 : std::chrono::year{2015} / 5 / 5);
+        teases.emplace_back(std::move(fields));
+    }
+    EXPECT_EQ(get_database_info_one_line(teases), "12,345 teases loaded ranging from 2008-01-02 to 2024-06-30");
+    EXPECT_EQ(get_database_info_one_line({}), "0 teases loaded ranging from None to None");
+}
+
+}  // namespace
+}  // namespace torvix
