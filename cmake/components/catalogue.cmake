@@ -15,6 +15,7 @@ torvix_component(catalogue
     client/database/database_member_id.cpp
     client/database/tease_database_loader.cpp
     client/database/thumbnail_database.cpp
+    client/database/whole_file_reader.cpp
     common/util/tease_urls.cpp
   LINKS torvix_foundation PkgConfig::SIMDJSON PkgConfig::LZMA)
 

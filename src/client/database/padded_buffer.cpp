@@ -1,8 +1,13 @@
 #include "client/database/padded_buffer.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace torvix {
 
@@ -14,6 +19,26 @@ void PaddedBuffer::reserve(std::size_t capacity) {
     memory_.reset(static_cast<char*>(grown));
     capacity_ = capacity;
     std::memset(memory_.get() + capacity_, 0, PADDING);
+    // Large buffers fault in far fewer times with huge pages; a hint the system may ignore.
+    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+    if (capacity_ >= 4 * HUGE_PAGE) {
+        const auto start = reinterpret_cast<std::uintptr_t>(memory_.get());
+        const std::uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+        const std::uintptr_t end = (start + capacity_) & ~(HUGE_PAGE - 1);
+        if (end > aligned) (void)madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+    }
+}
+
+void PaddedBuffer::discard_before(std::size_t offset) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(memory_.get());
+    const std::uintptr_t from = (start + discarded_ + page - 1) & ~(page - 1);
+    const std::uintptr_t to = (start + std::min(offset, size_)) & ~(page - 1);
+    // Each call costs a system call and a TLB flush: give memory back in large steps only.
+    constexpr std::uintptr_t STEP = std::uintptr_t{32} << 20;
+    if (to <= from || to - from < STEP) return;
+    (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    discarded_ = to - start;
 }
 
 void PaddedBuffer::set_size(std::size_t size) {

@@ -28,11 +28,15 @@ public:
     void reserve(std::size_t capacity);
     // Content size after bytes were written into data()[size()..capacity()).
     void set_size(std::size_t size);
+    // The bytes before `offset` will not be read again: their whole pages go back to the system
+    // (they would read as zeros afterwards), which lowers the peak memory of a long single pass.
+    void discard_before(std::size_t offset);
     // Gives memory back to the system.
     void release() {
         memory_.reset();
         size_ = 0;
         capacity_ = 0;
+        discarded_ = 0;
     }
 
 private:
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<char, Free> memory_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    std::size_t discarded_ = 0;
 };
 
 }  // namespace torvix

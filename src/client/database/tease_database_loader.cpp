@@ -1,6 +1,7 @@
 #include "client/database/tease_database_loader.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "client/database/database_load_error.hpp"
@@ -8,9 +9,9 @@
 #include "client/database/json_database_document.hpp"
 #include "client/database/json_node_reader.hpp"
 #include "client/database/tease_decoder.hpp"
+#include "client/database/whole_file_reader.hpp"
 #include "client/database/xz_decompressor.hpp"
 #include "client/output/print_timed_activity.hpp"
-#include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
@@ -47,7 +48,9 @@ AuthorMap assemble_authors(ondemand::value authors_value) {
     return authors;
 }
 
-std::vector<Tease> assemble_teases(ondemand::value teases_value, const AuthorMap& authors) {
+// `discard_before` is told where each tease begins: nothing before it is read again.
+std::vector<Tease> assemble_teases(ondemand::value teases_value, const AuthorMap& authors,
+                                   const std::function<void(const char*)>& discard_before) {
     std::vector<Tease> teases;
     // A repeated id replaces the earlier tease in the earlier one's place.
     std::unordered_map<std::int64_t, std::size_t> index_of_id;
@@ -55,6 +58,7 @@ std::vector<Tease> assemble_teases(ondemand::value teases_value, const AuthorMap
         ondemand::field field = take_json(std::move(field_result));
         const std::int64_t tease_id = read_member_id(read_json_key(field), "teaseId", 1);
         ondemand::value value = field.value();
+        discard_before(value.raw_json_token().data());
         if (take_json(value.type()) != ondemand::json_type::object) {
             throw DatabaseLoadError("Database tease object #" + std::to_string(tease_id) + " is not a dictionary");
         }
@@ -83,7 +87,7 @@ std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDispla
     {
         PrintTimedActivity timer(printer, "  Read", "     : ");
         std::string reason;
-        auto bytes = try_read_file(path, &reason);
+        auto bytes = try_read_whole_file(path, reason);
         if (!bytes) throw DatabaseLoadError("File access error: " + reason);
         compressed = std::move(*bytes);
     }
@@ -121,7 +125,14 @@ std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDispla
         try {
             AuthorMap authors;
             document.visit_member("ats", [&](ondemand::value value) { authors = assemble_authors(value); });
-            document.visit_member("tss", [&](ondemand::value value) { teases = assemble_teases(value, authors); });
+            // The teases are the last thing read, and the largest: give back the text behind them as
+            // they are built, so that the document and the records are not both held whole.
+            const auto discard_before = [&json](const char* position) {
+                json.discard_before(static_cast<std::size_t>(position - json.data()));
+            };
+            document.visit_member("tss", [&](ondemand::value value) {
+                teases = assemble_teases(value, authors, discard_before);
+            });
         } catch (const JsonDecodeError& error) {
             throw DatabaseLoadError(std::string{"JSON decode error: "} + error.what());
         }

@@ -7,9 +7,9 @@
 #include "client/database/database_load_error.hpp"
 #include "client/database/json_database_document.hpp"
 #include "client/database/json_node_reader.hpp"
+#include "client/database/whole_file_reader.hpp"
 #include "client/database/xz_decompressor.hpp"
 #include "client/output/print_timed_activity.hpp"
-#include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
@@ -61,7 +61,7 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
     {
         PrintTimedActivity timer(printer, "  Read", "     : ");
         std::string reason;
-        auto bytes = try_read_file(path, &reason);
+        auto bytes = try_read_whole_file(path, reason);
         if (!bytes) throw DatabaseLoadError("File access error: " + reason);
         file = std::move(*bytes);
         for (std::size_t i = 0; i < 4 && i < file.size(); ++i) {

@@ -95,6 +95,30 @@ TEST(TeaseDatabaseLoaderTest, AcceptsEveryCompressedForm) {
     }
 }
 
+TEST(TeaseDatabaseLoaderTest, LargeFilesKeepEveryPageIntactWhileTheirTextIsGivenBack) {
+    // Over 32 MB of text, so that memory behind the teases already built is given back.
+    constexpr int TEASE_COUNT = 40;
+    const auto page_text = [](int index) {
+        std::string text(1 << 20, static_cast<char>('a' + index % 26));
+        text.replace(0, 12, "page " + std::to_string(index) + " \\n");
+        return text;
+    };
+    std::string teases = "{";
+    for (int i = 1; i <= TEASE_COUNT; ++i) {
+        if (i > 1) teases += ", ";
+        teases += "\"" + std::to_string(i) + R"(": {"typ": 0, "dat": "2012-01-01", "pgs": [{"ref": "p", "txt": ")" +
+                  page_text(i) + "\"}]}";
+    }
+    teases += "}";
+    const auto result = load_json(database(R"({"0": {}})", teases));
+    ASSERT_EQ(result.teases.size(), static_cast<std::size_t>(TEASE_COUNT));
+    for (int i = 1; i <= TEASE_COUNT; ++i) {
+        std::string expected = page_text(i);
+        expected.replace(expected.find("\\n"), 2, "\n");
+        EXPECT_EQ(result.teases[static_cast<std::size_t>(i - 1)].list_of_pages().at(0).text, expected) << i;
+    }
+}
+
 TEST(TeaseDatabaseLoaderTest, EmptyTeasesObjectLoadsNoTeasesWithoutError) {
     const auto result = load_json(database("{}", "{}"));
     EXPECT_TRUE(result.teases.empty());

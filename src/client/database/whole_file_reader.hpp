@@ -1,0 +1,13 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace torvix {
+
+// The whole file in one read of its known size (data files are hundreds of MB, so the bytes are
+// not copied through a stream). Nothing, with the system's reason in `error`, when unreadable.
+[[nodiscard]] std::optional<std::string> try_read_whole_file(const std::filesystem::path& path, std::string& error);
+
+}  // namespace torvix
