@@ -26,6 +26,7 @@ torvix_component(dataset
 # Tool code, kept out of torvix_core.
 torvix_existing_sources(cli_sources
   ${CMAKE_SOURCE_DIR}/src/tools/cli/cli_options.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/cli/query_check.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/cli/cli_search.cpp)
 if(cli_sources)
   add_library(torvix_cli STATIC ${cli_sources})
