@@ -51,3 +51,7 @@ torvix_tests(output
     tools/cli/cli_options_test.cpp
     tools/cli/torvix_cli_test.cpp
   LINKS torvix_output torvix_dataset ${cli_test_links} torvix_mkcatalogue)
+if(TARGET torvix_tests_output AND TARGET torvix-cli)
+  # The end-to-end tests run the built tool.
+  add_dependencies(torvix_tests_output torvix-cli)
+endif()

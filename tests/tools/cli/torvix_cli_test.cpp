@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "client/database/tease_database_loader.hpp"
+#include "client/database/tease_property.hpp"
+#include "common/output/print/capturing_printer.hpp"
+#include "common/util/file_io.hpp"
+#include "support/recording_progress_display.hpp"
+#include "tools/mkcatalogue/catalogue_generator.hpp"
+
+namespace torvix {
+namespace {
+
+struct RunResult {
+    int exit_status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string shell_quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string{"'\\''"} : std::string(1, c);
+    return quoted + "'";
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+// Runs the built tool on a small catalogue made once for the suite, and reads the same
+// catalogue directly to know what the answers must be.
+class TorvixCliTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        directory_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "torvix_cli_test_catalogue");
+        std::filesystem::remove_all(*directory_);
+        mkcatalogue::CatalogueOptions options;
+        options.tease_count = 40;
+        options.max_pages = 4;
+        options.out_dir = *directory_;
+        CapturingPrinter progress;
+        mkcatalogue::generate_catalogue(options, progress);
+        testing::RecordingProgressDisplay display;
+        teases_ = new std::vector<Tease>(load_teases_from_database_file(
+            *directory_ / "torvix-teases.dat", display, PercentageSlice(0, 100, [](int) {})));
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove_all(*directory_);
+        delete teases_;
+        delete directory_;
+    }
+
+    static RunResult run(const std::vector<std::string>& arguments) {
+        const std::filesystem::path err_file = *directory_ / "stderr.txt";
+        std::string command = shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " +
+                              shell_quoted(directory_->string());
+        for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
+        command += " 2>" + shell_quoted(err_file.string());
+        RunResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return result;
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, n);
+        const int status = pclose(pipe);
+        result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = try_read_file(err_file).value_or("");
+        return result;
+    }
+
+    // The teases rated at least 4, newest first and then highest id first, as the tool sorts.
+    static std::vector<const Tease*> well_rated_newest_first() {
+        std::vector<const Tease*> selected;
+        for (const Tease& tease : *teases_) {
+            if (tease.rating() >= 4.0) selected.push_back(&tease);
+        }
+        std::sort(selected.begin(), selected.end(), [](const Tease* a, const Tease* b) {
+            if (a->date() != b->date()) return a->date() > b->date();
+            return a->tease_id() > b->tease_id();
+        });
+        return selected;
+    }
+
+    static std::string id_column(const std::string& list_line) {
+        const std::size_t hash = list_line.find('#');
+        return list_line.substr(hash + 1, list_line.find(' ', hash) - hash - 1);
+    }
+
+    static inline std::filesystem::path* directory_ = nullptr;
+    static inline std::vector<Tease>* teases_ = nullptr;
+};
+
+TEST_F(TorvixCliTest, ListIsSortedNewestFirstAndOnStandardOutputOnly) {
+    const auto expected = well_rated_newest_first();
+    ASSERT_FALSE(expected.empty());
+    const RunResult result = run({"rating >= 4"});
+    EXPECT_EQ(result.exit_status, 0);
+    const auto lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(id_column(lines[i]), std::to_string(expected[i]->tease_id())) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 5), (i + 1 < 10 ? "  " : " ") + std::to_string(i + 1) + ": ");
+    }
+    EXPECT_NE(result.err.find(" teases loaded ranging from "), std::string::npos) << "the loading log";
+}
+
+TEST_F(TorvixCliTest, QuietLeavesStandardErrorEmpty) {
+    const RunResult result = run({"-q", "rating >= 4"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST_F(TorvixCliTest, CountAndMaxResults) {
+    const auto expected = well_rated_newest_first();
+    ASSERT_GE(expected.size(), 3u);
+    EXPECT_EQ(run({"-q", "-o", "count", "rating >= 4"}).out,
+              std::to_string(expected.size()) + " teases, " + std::to_string(expected.size()) + " matches\n");
+    const auto lines = lines_of(run({"-q", "-n", "2", "rating >= 4"}).out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(id_column(lines[1]), std::to_string(expected[1]->tease_id()));
+}
+
+TEST_F(TorvixCliTest, SortKeysComeBeforeTheDefaults) {
+    std::vector<const Tease*> expected = well_rated_newest_first();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const Tease* a, const Tease* b) { return a->rating() < b->rating(); });
+    const auto lines = lines_of(run({"-q", "-s", "rating:asc", "rating >= 4"}).out);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(id_column(lines[i]), std::to_string(expected[i]->tease_id()));
+}
+
+struct OutputCase {
+    std::string name;
+    std::vector<std::string> options;
+    std::string expected_start;
+    std::string expected_part;
+    std::string absent_part = {};
+};
+
+class TorvixCliOutputTest : public TorvixCliTest, public ::testing::WithParamInterface<OutputCase> {};
+
+TEST_P(TorvixCliOutputTest, WritesTheRequestedRendering) {
+    std::vector<std::string> arguments{"-q", "-n", "2"};
+    arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+    arguments.push_back("rating >= 4");
+    const RunResult result = run(arguments);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out.rfind(GetParam().expected_start, 0), 0u) << result.out.substr(0, 200);
+    EXPECT_NE(result.out.find(GetParam().expected_part), std::string::npos) << result.out.substr(0, 400);
+    if (!GetParam().absent_part.empty()) {
+        EXPECT_EQ(result.out.find(GetParam().absent_part), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, TorvixCliOutputTest,
+    ::testing::Values(OutputCase{"Summary", {"-o", "summary"}, "Index         1   Hits   1\n", "\n\nIndex         2"},
+                      OutputCase{"MatchingPlain", {"-o", "matching"}, "Index         1", "\nSummary\n"},
+                      OutputCase{"AllPlainWithPageRefs", {"-o", "all", "-r"}, "Index         1", "\nText\n-- Page: '"},
+                      OutputCase{"ListAnsi", {"-f", "ansi"}, "  1:   *1  ", "\x1B[4;31m"},
+                      OutputCase{"ListBBCode", {"-f", "bbcode"}, "[pre]  1:   *1  [url=", "[/pre]"},
+                      OutputCase{"ListHtml", {"-f", "html"}, "<div class=\"listTable\">\n", "<div class=\"totalMatches\">2 matches</div>"},
+                      OutputCase{"SummaryHtml", {"-f", "html", "-o", "summary"}, "<div id=\"summary", "\n\n<div id=\"summary"},
+                      OutputCase{"NoHighlight", {"-f", "ansi", "--no-highlight", "-o", "summary"}, "\x1B[0mIndex   \x1B[0m", "Rating  \x1B[0m", "\x1B[4;31m"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TorvixCliTest, NoMatchGivesExitStatusOne) {
+    const RunResult result = run({"-q", "rating > 5"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST_F(TorvixCliTest, InvalidQueryGivesStatusTextAndCaret) {
+    const RunResult result = run({"-q", "rating >="});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.out, "");
+    const auto lines = lines_of(result.err);
+    ASSERT_EQ(lines.size(), 3u) << result.err;
+    EXPECT_EQ(lines[0].rfind("Argument Error: ", 0), 0u);
+    EXPECT_EQ(lines[1], "rating >=");
+    EXPECT_EQ(lines[2], "         ^");
+    EXPECT_EQ(run({"-q", ""}).err, "Infix Error: Unexpected end of input when expecting a query\n\n^\n");
+}
+
+TEST_F(TorvixCliTest, UnusableOptionsGiveExitStatusTwo) {
+    const RunResult result = run({"--output", "pdf", "rating >= 4"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Invalid output kind 'pdf'"), std::string::npos);
+}
+
+TEST_F(TorvixCliTest, ExplainAValidQuery) {
+    const RunResult result = run({"-q", "--explain", "title contains x"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "Status: Okay\nExpansion: title contains x\nExpected: and , or \nSuggestion: \n");
+}
+
+TEST_F(TorvixCliTest, ExplainAnInvalidQueryInColour) {
+    const RunResult result = run({"-q", "--explain", "-f", "ansi", "title contains"});
+    EXPECT_EQ(result.exit_status, 2);
+    const auto lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 5u) << result.out;
+    EXPECT_EQ(lines[0], "Query: \x1B[0m\x1B[38;2;255;255;255mtitle\x1B[0m \x1B[0m\x1B[38;2;255;255;136mcontains\x1B[0m"
+                        "\x1B[38;2;255;204;204;48;2;136;68;68;4m \x1B[0m");
+    EXPECT_EQ(lines[1], "Status: Argument Error: Insufficient parameters, expecting plain text");
+    EXPECT_EQ(lines[2], "Expansion: title contains");
+    EXPECT_EQ(lines[4], "Suggestion: contains ");
+}
+
+TEST_F(TorvixCliTest, SummaryPageIsWrittenBesideTheResults) {
+    const std::filesystem::path page = *directory_ / "summary.html";
+    const RunResult result = run({"-q", "-n", "3", "--summary-page", page.string(), "rating >= 4"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(lines_of(result.out).size(), 3u);
+    const std::string html = try_read_file(page).value_or("");
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>\n", 0), 0u);
+    EXPECT_NE(html.find(".summaryTable"), std::string::npos) << "the shipped style sheet is embedded";
+    EXPECT_NE(html.find("<div class=\"totalMatches\">3 matches</div>"), std::string::npos);
+    EXPECT_TRUE(html.ends_with(" </body>\n</html>\n"));
+}
+
+}  // namespace
+}  // namespace torvix
