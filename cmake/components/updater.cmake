@@ -31,4 +31,11 @@ torvix_tests(updater
     client/updater/update_strategy_test.cpp
     client/updater/cached_remote_update_data_test.cpp
     client/updater/prepare_update_test.cpp
-  LINKS torvix_updater)
+    client/startup/update_steps_test.cpp
+    client/startup/update_steps_restart_test.cpp
+  LINKS torvix_updater OpenSSL::Crypto)
+
+# The restart test runs the real application.
+if(TARGET torvix_tests_updater AND TARGET torvix)
+  add_dependencies(torvix_tests_updater torvix)
+endif()

@@ -167,6 +167,14 @@ std::vector<std::string> zip_entries(const std::filesystem::path& archive) {
     return lines_of(command_output("python3 -c '" + script + "' '" + archive.string() + "'"));
 }
 
+std::vector<std::string> zip_entry_names(const std::filesystem::path& archive) {
+    const std::string script =
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1]) as z:\n"
+        "    for name in z.namelist(): print(name)\n";
+    return lines_of(command_output("python3 -c '" + script + "' '" + archive.string() + "'"));
+}
+
 std::vector<std::string> lines_of(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -89,6 +89,8 @@ std::unique_ptr<UpdateDirectorySchema> load_update_directory(const OrderedJson& 
 std::string command_output(const std::string& command_line);
 // "name compress_type content" for each entry of a zip archive, read by Python's zipfile.
 std::vector<std::string> zip_entries(const std::filesystem::path& archive);
+// The entry names of a zip archive, read by Python's zipfile.
+std::vector<std::string> zip_entry_names(const std::filesystem::path& archive);
 
 // Lines of a text, without the final empty one.
 std::vector<std::string> lines_of(std::string_view text);

@@ -1,0 +1,233 @@
+// The whole restart protocol of an update, run with the real application in a temporary
+// installation: prepare in this process, then hand over exactly as the application does.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <thread>
+
+#include "client/updater/cached_remote_update_data.hpp"
+#include "client/updater/prepare_update.hpp"
+#include "client/updater/updater_test_support.hpp"
+#include "common/internet/url_scraper_factory.hpp"
+#include "common/output/print/capturing_printer.hpp"
+#include "client/view/console_progress_display.hpp"
+
+namespace torvix {
+namespace {
+
+using updater_test::lines_of;
+using updater_test::LocalInstallation;
+using updater_test::Release;
+using updater_test::ScratchDirectory;
+using updater_test::sha3_224_hex;
+
+const std::filesystem::path APPLICATION = TORVIX_BINARY_DIR "/torvix";
+// Generous: only a hung hand-over gets near it.
+constexpr auto CHILD_LIMIT = std::chrono::minutes(3);
+
+// Waits for the child's exit code; kills it (and fails) if it outlives the limit.
+int wait_for_exit_code(pid_t pid) {
+    const auto give_up = std::chrono::steady_clock::now() + CHILD_LIMIT;
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > give_up) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the update's processes did not end";
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the application in `directory` with the arguments; its output goes to `log_file`.
+int run_application(const std::filesystem::path& directory, const std::string& arguments,
+                    const std::filesystem::path& log_file) {
+    const std::string command = "cd '" + directory.string() + "' && '" + APPLICATION.string() + "' " + arguments +
+                                " > '" + log_file.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheNewApplication) {
+    const ScratchDirectory scratch;
+    const std::filesystem::path install = scratch / "install";
+    const std::filesystem::path server = scratch / "server";
+    std::filesystem::create_directories(install);
+
+    const std::string application_1_0 = file_text(APPLICATION);
+    ASSERT_FALSE(application_1_0.empty());
+    // Trailing bytes leave the program runnable but give the new release its own digest.
+    const std::string application_1_1 = application_1_0 + "\ntorvix 1.1.0\n";
+    // The launch file records how it was started, then starts the new application.
+    const std::string launcher =
+        "#!/bin/sh\necho \"$@\" > launched-with.txt\nexec ./torvix \"$@\" --startup-quit --no-load\n";
+    const Release release_1_0{"1.0.0",
+                              {{"torvix", application_1_0, true},
+                               {"launch.sh", launcher, true},
+                               {"data.txt", "data 1.0"},
+                               {"old.txt", "old"}},
+                              {{1, "user-config.json"}},
+                              {{"linux", "launch.sh"}}};
+    const Release release_1_1{"1.1.0",
+                              {{"torvix", application_1_1, true},
+                               {"launch.sh", launcher, true},
+                               {"data.txt", "data 1.1"},
+                               {"extra/new.txt", "new"}},
+                              {{1, "settings.json"}},
+                              {{"linux", "launch.sh"}}};
+    for (const auto& file : release_1_0.core_files) scratch.write("install/" + file.filename, file.content);
+    std::filesystem::permissions(install / "torvix", std::filesystem::perms(0755));
+    std::filesystem::permissions(install / "launch.sh", std::filesystem::perms(0755));
+    scratch.write("install/user-config.json", "{\"format\": 1}");
+    for (const auto& file : release_1_1.core_files) scratch.write("server/assets/" + sha3_224_hex(file.content), file.content);
+    scratch.write("server/directory.json",
+                  updater_test::update_directory_json({release_1_0, release_1_1}, "versions.json", "assets/").dump());
+    scratch.write("server/versions.json", updater_test::version_manifest_json({{"main", {release_1_0, release_1_1}}}).dump());
+    const auto local = updater_test::load_local_manifest(updater_test::local_manifest_json(
+        LocalInstallation{"main", "1.0.0", {"torvix", "launch.sh", "data.txt", "old.txt"}, {{1, "user-config.json"}}}));
+
+    const UrlScraperFactory factory;
+    CapturingPrinter printer;
+    RemoteUpdateDataCache cache;
+    const std::string directory_url = "file://" + (server / "directory.json").string();
+    const auto remote = CachedRemoteUpdateData::fetch(cache, directory_url, factory, printer, printer);
+    ASSERT_TRUE(remote.has_value()) << printer.text();
+
+    std::unique_ptr<RestartToPerformUpdateAction> action;
+    std::filesystem::path temp_directory;
+    pid_t pid = -1;
+    {
+        // The application's directory is the working directory of every process of the update.
+        const updater_test::WorkingDirectoryChange change(install);
+        const LocalFileHasher hasher;
+        const LocalFileTester tester;
+        const UpdateStrategy strategy = determine_update_strategy(UpdateStrategyRequest{
+            .root_directory = {},
+            .requested_version = std::nullopt,
+            .requested_variant_name = std::nullopt,
+            .local_manifest = *local,
+            .version_manifest = remote->version_manifest(),
+            .asset_register = remote->update_directory().asset_register(),
+            .file_hasher = hasher,
+            .file_tester = tester,
+            .executable_path_source = [&] { return install / "torvix"; },
+        });
+        const auto temp = TempDirectoryCreator().create();
+        temp_directory = temp->path();
+        action = prepare_update(PrepareUpdateArguments{
+            .update_strategy = strategy,
+            .backup_directory = "update-backup",
+            .time_stamp = local_time_now(),
+            .update_directory_url = directory_url,
+            .asset_register = remote->update_directory().asset_register(),
+            .temp_directory = *temp,
+            .scraper_factory = factory,
+            .printer = printer,
+        });
+        pid = fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            const int log = open((scratch / "restart.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(log, STDOUT_FILENO);
+            dup2(log, STDERR_FILENO);
+            ConsoleProgressDisplay display(std::cerr, false);
+            // Replaces this process with the temporary copy; returns only if that fails.
+            const int exit_code = action->perform_action(display);
+            _exit(exit_code == 0 ? 99 : exit_code);
+        }
+    }
+    const int exit_code = wait_for_exit_code(pid);
+    const std::string log = file_text(scratch / "restart.log");
+    EXPECT_EQ(exit_code, 0) << log;
+
+    EXPECT_EQ(file_text(install / "torvix"), application_1_1);
+    EXPECT_NE(std::filesystem::status(install / "torvix").permissions() & std::filesystem::perms::owner_exec,
+              std::filesystem::perms::none);
+    EXPECT_EQ(file_text(install / "data.txt"), "data 1.1");
+    EXPECT_EQ(file_text(install / "extra/new.txt"), "new");
+    EXPECT_EQ(file_text(install / "launch.sh"), launcher);
+    EXPECT_FALSE(std::filesystem::exists(install / "old.txt"));
+    EXPECT_FALSE(std::filesystem::exists(install / "user-config.json"));
+    EXPECT_EQ(file_text(install / "settings.json"), "{\"format\": 1}");
+
+    std::vector<std::filesystem::path> archives;
+    for (const auto& entry : std::filesystem::directory_iterator(install / "update-backup")) archives.push_back(entry.path());
+    ASSERT_EQ(archives.size(), 1U);
+    EXPECT_TRUE(archives[0].filename().string().ends_with("_main_1.0.0.zip")) << archives[0];
+    EXPECT_EQ(updater_test::zip_entry_names(archives[0]),
+              (std::vector<std::string>{"torvix", "data.txt", "launch.sh", "old.txt", "user-config.json"}));
+
+    EXPECT_EQ(file_text(install / "launched-with.txt"), "--purge-temp-dir " + temp_directory.string() + "\n");
+    EXPECT_FALSE(std::filesystem::exists(temp_directory)) << log;
+    EXPECT_TRUE(updater_test::contains_in_order(
+        lines_of(log), {"Restarting application to perform update...",
+                        "Launching POSIX '" + (temp_directory / "tvxu-torvix-update-torvix").string() + "'",
+                        "Restarting application to complete update...", "Launching POSIX './launch.sh'",
+                        "Purge temporary directory '" + temp_directory.string() + "'"}))
+        << log;
+}
+
+// The update steps' failures, seen from outside: the exit codes of the real application.
+class UpdateStepExitCodes : public ::testing::Test {
+protected:
+    int run(const std::string& arguments) { return run_application(scratch.path(), arguments, scratch / "log.txt"); }
+    [[nodiscard]] std::string log() const { return scratch.read("log.txt"); }
+
+    ScratchDirectory scratch;
+};
+
+TEST_F(UpdateStepExitCodes, MissingSequenceFileEndsWithCodeOne) {
+    EXPECT_EQ(run("--perform-update missing.json"), 1);
+    EXPECT_TRUE(updater_test::contains_in_order(
+        lines_of(log()), {"FATAL: Loading 'missing.json' failed: No such file or directory"}))
+        << log();
+}
+
+TEST_F(UpdateStepExitCodes, SequenceWithoutLaunchFileIsPerformedAndEndsWithCodeZero) {
+    scratch.write("old.txt", "old");
+    scratch.write("temp/tvxu-update_sequence.json",
+                  R"({"format": 1, "rootDirectory": ".", "tempDirectory": ")" + (scratch / "temp").string() +
+                      R"(", "deleteFilesActions": {"1": [{"filename": "old.txt", "mustExist": true}]},
+                      "moveFilesActions": {}, "emplaceFilesActions": {}, "setFileAttributeActions": {}})");
+    EXPECT_EQ(run("--perform-update temp/tvxu-update_sequence.json"), 0) << log();
+    EXPECT_FALSE(scratch.exists("old.txt"));
+    EXPECT_TRUE(updater_test::contains_in_order(
+        lines_of(log()), {"Removing files", "Warning: There is no known new application that can be started"}))
+        << log();
+}
+
+TEST_F(UpdateStepExitCodes, ForeignFileInAPurgedDirectoryEndsWithCodeOne) {
+    scratch.write("first/tvxu-a", "a");
+    scratch.write("first/notes.txt", "mine");
+    scratch.write("second/tvxu-b", "b");
+    EXPECT_EQ(run("--purge-temp-dir first --purge-temp-dir second"), 1);
+    EXPECT_TRUE(scratch.exists("first/notes.txt"));
+    EXPECT_TRUE(scratch.exists("second/tvxu-b"));
+    EXPECT_TRUE(updater_test::contains_in_order(
+        lines_of(log()), {"Purge temporary directory 'first'",
+                          "Warning: Couldn't purge directory 'first': Refusing to delete temp file 'first/notes.txt' "
+                          "because it doesn't start with 'tvxu-'"}))
+        << log();
+}
+
+TEST_F(UpdateStepExitCodes, PurgedDirectoryIsGoneAndStartUpGoesOn) {
+    scratch.write("update-temp-1/tvxu-a", "a");
+    EXPECT_EQ(run("--purge-temp-dir update-temp-1"), 0) << log();
+    EXPECT_FALSE(scratch.exists("update-temp-1"));
+}
+
+}  // namespace
+}  // namespace torvix
