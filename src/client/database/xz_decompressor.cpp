@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <thread>
 
 namespace torvix {
 
@@ -38,8 +37,8 @@ bool is_xz(std::string_view bytes) {
     return bytes.size() >= sizeof XZ_MAGIC && std::memcmp(bytes.data(), XZ_MAGIC, sizeof XZ_MAGIC) == 0;
 }
 
-// What a single xz stream's index says: the uncompressed size (0 when it cannot be told cheaply,
-// which lets the output be allocated once) and the number of blocks.
+// What a single xz stream's index says: the uncompressed size (0 when it cannot be told cheaply),
+// which lets the output be allocated once, and the number of blocks.
 struct XzLayout {
     std::uint64_t uncompressed_size = 0;
     std::uint64_t block_count = 0;
@@ -75,26 +74,14 @@ std::uint64_t alone_size_hint(std::string_view bytes) {
     return size == std::numeric_limits<std::uint64_t>::max() ? 0 : size;
 }
 
-void init_decoder(lzma_stream& stream, bool xz, std::uint64_t block_count) {
-    lzma_ret code;
-    const unsigned threads = std::min(std::thread::hardware_concurrency(), 8u);
-    if (xz && threads >= 2 && block_count >= 2) {
-        // Independent blocks decode in parallel; with one block or one core the threaded
-        // decoder only adds copying, so the plain one is used then.
-        lzma_mt options{};
-        options.flags = LZMA_CONCATENATED;
-        options.threads = threads;
-        options.timeout = 0;
-        options.memlimit_threading = std::numeric_limits<std::uint64_t>::max();
-        options.memlimit_stop = std::numeric_limits<std::uint64_t>::max();
-        code = lzma_stream_decoder_mt(&stream, &options);
-    } else if (xz) {
-        code = lzma_stream_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), LZMA_CONCATENATED);
-    } else {
-        // The automatic decoder checks LZMA-alone headers strictly, so that text which merely
-        // happens to parse as a header is refused instead of decoded into garbage.
-        code = lzma_auto_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), 0);
-    }
+void init_decoder(lzma_stream& stream, bool xz) {
+    // One thread: measured on a shared two-core machine, the threaded decoder spent more
+    // processor time on its block buffers than it saved in waiting.
+    const lzma_ret code =
+        xz ? lzma_stream_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), LZMA_CONCATENATED)
+           // The automatic decoder checks LZMA-alone headers strictly, so that text which merely
+           // happens to parse as a header is refused instead of decoded into garbage.
+           : lzma_auto_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), 0);
     if (code != LZMA_OK) fail(code);
 }
 
@@ -110,7 +97,7 @@ PaddedBuffer decompress_xz(std::string_view compressed) {
 
     LzmaStream holder;
     lzma_stream& stream = holder.stream;
-    init_decoder(stream, xz, layout.block_count);
+    init_decoder(stream, xz);
     stream.next_in = reinterpret_cast<const std::uint8_t*>(compressed.data());
     stream.avail_in = compressed.size();
     std::size_t written = 0;

@@ -18,8 +18,7 @@ inline constexpr std::string_view UNPACK_CUT_SHORT_REASON =
     "Compressed data ended before the end-of-stream marker was reached";
 
 // Decompresses a whole xz stream (single or multi-block; concatenated streams too) or a legacy
-// LZMA-alone stream into a padded buffer. Multi-block xz streams are decoded on several threads.
-// Throws UnpackError.
+// LZMA-alone stream into a padded buffer. Throws UnpackError.
 [[nodiscard]] PaddedBuffer decompress_xz(std::string_view compressed);
 
 }  // namespace torvix
