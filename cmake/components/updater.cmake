@@ -12,6 +12,7 @@ torvix_component(updater
     client/updater/temp_directory.cpp
     client/updater/contained_path.cpp
     client/updater/update_sequence_entries.cpp
+    client/updater/update_sequence_actions.cpp
     client/updater/update_sequence_schema.cpp
     client/updater/directory_pruning_tree.cpp
     client/updater/perform_update.cpp

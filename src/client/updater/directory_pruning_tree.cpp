@@ -40,14 +40,16 @@ void DirectoryPruningTree::prune_directory(const std::filesystem::path& path, IP
                                            IPrinter& warning_printer) {
     const std::string path_text = in_quotes(path.string());
     std::error_code error;
-    const std::filesystem::directory_iterator listing(path, error);
+    bool is_empty = false;
+    {
+        const std::filesystem::directory_iterator listing(path, error);
+        is_empty = !error && listing == std::filesystem::directory_iterator();
+    }
     if (error == std::errc::no_such_file_or_directory) return;
     if (error) {
         warning_printer.writeln("Unable to check contents of directory " + path_text + ": " + error.message());
-        normal_printer.writeln("  Leaving populated directory " + path_text);
-        return;
     }
-    if (listing != std::filesystem::directory_iterator()) {
+    if (!is_empty) {
         normal_printer.writeln("  Leaving populated directory " + path_text);
         return;
     }

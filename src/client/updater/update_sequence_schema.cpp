@@ -13,18 +13,6 @@ auto action_creator() {
 
 }  // namespace
 
-SetFilesAttributeAction::SetFilesAttributeAction(IGroup* parent, PriorityKey key)
-    : StaticGroup(parent, key),
-      priority_key_(std::move(key)),
-      files_(this, "files", [](ListGroup<SetFileAttribute*>& list, std::shared_ptr<const IKey> entry_key) {
-          return std::make_unique<SetFileAttribute>(&list, std::move(entry_key));
-      }) {}
-
-std::vector<const ISetFileAttribute*> SetFilesAttributeAction::files() const {
-    const auto list_of_entries = entries_of(files_);
-    return std::vector<const ISetFileAttribute*>(list_of_entries.begin(), list_of_entries.end());
-}
-
 UpdateSequenceSchema::UpdateSequenceSchema()
     : SchemaDocument("update sequence", EXPECTED_FORMAT),
       root_directory_(this, "rootDirectory"),
