@@ -31,6 +31,9 @@ torvix_tests(updater
     client/updater/perform_update_test.cpp
     client/updater/update_strategy_test.cpp
     client/updater/cached_remote_update_data_test.cpp
+    client/updater/cached_remote_update_data_https_test.cpp
+    common/internet/internet_test_process.cpp
+    common/internet/internet_test_server.cpp
     client/updater/prepare_update_test.cpp
     client/startup/update_steps_test.cpp
     client/startup/update_steps_restart_test.cpp
