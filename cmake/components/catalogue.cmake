@@ -3,7 +3,6 @@ torvix_component(catalogue
   SOURCES
     client/database/tease.cpp
     client/database/tease_property.cpp
-    client/database/iso_date.cpp
     client/database/json_string.cpp
     client/database/json_node.cpp
     client/database/json_node_reader.cpp
@@ -22,7 +21,6 @@ torvix_component(catalogue
 torvix_tests(catalogue
   SOURCES
     client/database/tease_property_test.cpp
-    client/database/iso_date_test.cpp
     client/database/tease_decoder_test.cpp
     client/database/tease_database_loader_test.cpp
     client/database/thumbnail_database_test.cpp

@@ -5,6 +5,7 @@ torvix_component(foundation
     common/util/utf8.cpp
     common/util/number_text.cpp
     common/util/json_text.cpp
+    common/util/iso_date.cpp
     common/util/file_io.cpp
     common/output/print/capturing_printer.cpp
     common/output/print/file_printer.cpp
@@ -30,6 +31,7 @@ torvix_tests(foundation
     common/util/ref_test.cpp
     common/util/file_io_test.cpp
     common/util/json_text_test.cpp
+    common/util/iso_date_test.cpp
     common/output/print/printers_test.cpp
     common/system/platform_test.cpp
     client/output/print_timed_activity_test.cpp

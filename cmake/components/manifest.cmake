@@ -5,7 +5,6 @@ torvix_component(manifest
     client/updater/manifest/schema_path.cpp
     client/updater/manifest/schema_key.cpp
     client/updater/manifest/schema_item.cpp
-    client/updater/manifest/iso_date.cpp
     client/updater/manifest/value_codecs.cpp
     client/updater/manifest/path_item.cpp
     client/updater/manifest/static_group.cpp
@@ -24,7 +23,6 @@ torvix_component(manifest
 torvix_tests(manifest
   SOURCES
     common/internet/uri_reference_test.cpp
-    client/updater/manifest/iso_date_test.cpp
     client/updater/manifest/schema_path_test.cpp
     client/updater/manifest/schema_framework_test.cpp
     client/updater/manifest/format_field_test.cpp

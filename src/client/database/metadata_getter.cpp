@@ -1,6 +1,6 @@
 #include "client/database/metadata_getter.hpp"
 
-#include "client/database/iso_date.hpp"
+#include "common/util/iso_date.hpp"
 #include "client/database/tease_property.hpp"
 #include "common/util/utf8.hpp"
 

@@ -1,8 +1,9 @@
 #include "client/database/tease_property.hpp"
 
+#include "common/util/iso_date.hpp"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace torvix {
 
@@ -84,12 +85,7 @@ std::string float_text(double value) {
     return text;
 }
 
-std::string iso_date_text(std::chrono::year_month_day date) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return buffer;
-}
+std::string iso_date_text(std::chrono::year_month_day date) { return format_iso_date(date); }
 
 std::string get_text_of_tease_property(const TeasePropertyValue& value) {
     struct Visitor {

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "client/updater/manifest/iso_date.hpp"
+#include "common/util/iso_date.hpp"
 #include "client/updater/manifest/schema_path.hpp"
 #include "common/util/quote.hpp"
 

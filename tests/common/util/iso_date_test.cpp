@@ -1,4 +1,4 @@
-#include "client/updater/manifest/iso_date.hpp"
+#include "common/util/iso_date.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, IsoDateAcceptedTest,
                                            // Week 1 can begin in the previous year, and week 53 end in the next.
                                            DateCase{"2021-W01-1", 2021, 1, 4}, DateCase{"2020-W01-1", 2019, 12, 30},
                                            DateCase{"2020-W53-7", 2021, 1, 3}, DateCase{"2015-W53-5", 2016, 1, 1},
-                                           DateCase{"2004-W53-6", 2005, 1, 1}));
+                                           DateCase{"2004-W53-6", 2005, 1, 1}, DateCase{"2019-12-04", 2019, 12, 4},
+                                           DateCase{"20191204", 2019, 12, 4}, DateCase{"2021W011", 2021, 1, 4},
+                                           DateCase{"2021-W01", 2021, 1, 4}, DateCase{"2021W01", 2021, 1, 4},
+                                           DateCase{"2008-W01-2", 2008, 1, 1}));
 
 class IsoDateRefusedTest : public ::testing::TestWithParam<std::string> {};
 
@@ -53,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, IsoDateRefusedTest,
                                            " 2024-03-05", "2024-03-05T10:00", "24-03-05", "2024-03", "2024", "",
                                            "2024-065", "2024065", "2024-W00-1", "2024-W01-0", "2024-W01-8",
                                            "2021-W53-1", "2024-W53-1", "2024-W1-1", "2024-W011", "2024W01-1",
-                                           "2024-w01-1", "abcd-ef-gh", "2024/03/05", "+2024-03-05", "2024-03-05Z"));
+                                           "2024-w01-1", "abcd-ef-gh", "2024/03/05", "+2024-03-05", "2024-03-05Z",
+                                           "2019-12-4", "2021-W54-1", "2021-W00-1", "20191304", "2019-1204"));
 
 TEST(FormatIsoDateTest, WritesExtendedFormWithPadding) {
     EXPECT_EQ(format_iso_date(year_month_day{year{1}, month{1}, day{1}}), "0001-01-01");

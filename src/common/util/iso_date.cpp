@@ -1,4 +1,4 @@
-#include "client/updater/manifest/iso_date.hpp"
+#include "common/util/iso_date.hpp"
 
 #include <cstdio>
 
