@@ -24,11 +24,15 @@ std::optional<std::string> try_read_file(const std::filesystem::path& path, std:
         if (error != nullptr) *error = std::strerror(errno);
         return std::nullopt;
     }
+    // Read in large blocks: the data files are hundreds of megabytes.
     std::string content;
     std::error_code size_error;
     const auto size = std::filesystem::file_size(path, size_error);
     if (!size_error) content.reserve(size);
-    content.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    std::string block(std::size_t{1} << 20, '\0');
+    while (stream.read(block.data(), static_cast<std::streamsize>(block.size())) || stream.gcount() > 0) {
+        content.append(block.data(), static_cast<std::size_t>(stream.gcount()));
+    }
     if (stream.bad()) {
         if (error != nullptr) *error = "read error";
         return std::nullopt;
