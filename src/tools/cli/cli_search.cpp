@@ -1,6 +1,5 @@
 #include "tools/cli/cli_search.hpp"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -209,8 +208,7 @@ bool write_summary_page(const CliOptions& options, const IConfig& config, std::s
         matches = matches.first(SUMMARY_PAGE_LIMIT);
     }
     const SummaryPageConfig page_config(config, options.data_dir);
-    CliOptions page_options = options;
-    const FormatterFactory factory = make_formatter_factory(page_config, page_options);
+    const FormatterFactory factory = make_formatter_factory(page_config, options);
     HtmlFileWriter writer(HtmlConfig(page_config), *factory.map_of_name_to_formatter_creator().try_get("html"));
 
     // The page goes to memory first, so that a failed page leaves no file behind.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +42,9 @@ std::vector<std::string> lines_of(const std::string& text) {
 class TorvixCliTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory_ = new std::filesystem::path(std::filesystem::temp_directory_path() / "torvix_cli_test_catalogue");
+        // One catalogue per process: the test runner may run the cases as parallel processes.
+        directory_ = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                               ("torvix_cli_test_" + std::to_string(getpid())));
         std::filesystem::remove_all(*directory_);
         mkcatalogue::CatalogueOptions options;
         options.tease_count = 40;
@@ -171,6 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"SummaryHtml", {"-f", "html", "-o", "summary"}, "<div id=\"summary", "\n\n<div id=\"summary"},
                       OutputCase{"NoHighlight", {"-f", "ansi", "--no-highlight", "-o", "summary"}, "\x1B[0mIndex   \x1B[0m", "Rating  \x1B[0m", "\x1B[4;31m"}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(TorvixCliTest, ReachingTheMatchLimitWarnsOnStandardError) {
+    const RunResult result = run({"-q", "-o", "count", "--max-matches", "3", "rating >= 0"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, "3 teases, 3 matches\n");
+    const auto lines = lines_of(result.err);
+    ASSERT_EQ(lines.size(), 3u) << result.err;
+    EXPECT_EQ(lines[0], "Warning: Limit reached: Limit of 3 matching items was reached.");
+    EXPECT_EQ(lines[1], "Search stopped with 3 matching items.");
+    EXPECT_EQ(lines[2].rfind("Searched 3 of " + std::to_string(teases_->size()) + " teases (", 0), 0u) << lines[2];
+}
 
 TEST_F(TorvixCliTest, NoMatchGivesExitStatusOne) {
     const RunResult result = run({"-q", "rating > 5"});
