@@ -3,23 +3,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/util/hex.hpp"
+
 namespace torvix {
 
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 // Reads the four hex digits of a \u escape starting at `position`, or -1.
 long read_hex4(std::string_view body, std::size_t position) {
     if (position + 4 > body.size()) return -1;
     long value = 0;
     for (std::size_t i = position; i < position + 4; ++i) {
-        const int digit = hex_value(body[i]);
+        const int digit = hex_digit_value(body[i]);
         if (digit < 0) return -1;
         value = value * 16 + digit;
     }

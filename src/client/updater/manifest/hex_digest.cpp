@@ -1,16 +1,10 @@
 #include "client/updater/manifest/hex_digest.hpp"
 
+#include "common/util/hex.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 bool is_ascii_white_space(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -28,8 +22,8 @@ std::optional<HexDigest> HexDigest::try_parse(std::string_view text) {
             continue;
         }
         if (i + 1 >= text.size()) return std::nullopt;
-        const int high = hex_value(text[i]);
-        const int low = hex_value(text[i + 1]);
+        const int high = hex_digit_value(text[i]);
+        const int low = hex_digit_value(text[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes.push_back(static_cast<char>(high * 16 + low));
         i += 2;
