@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "client/startup/dataset.hpp"
@@ -28,8 +29,9 @@ constexpr const char* MANIFEST = R"({"format": 1, "variant": "main", "version": 
 class LoadDatasetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("torvix_dataset_" + std::string{::testing::UnitTest::GetInstance()->current_test_info()->name()});
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        directory = std::filesystem::temp_directory_path() / ("torvix_dataset_" + name);
         std::filesystem::remove_all(directory);
         std::filesystem::create_directories(directory);
     }
