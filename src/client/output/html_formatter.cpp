@@ -17,24 +17,32 @@ std::string cell(std::string_view kind, std::string_view column, std::string_vie
     return "<div class=\"" + std::string{kind} + " " + std::string{column} + "\">" + std::string{content} + "</div>";
 }
 
-std::string td(std::string_view column, std::string_view content) { return cell("td", column, content); }
+std::string td(std::string_view column, std::string_view content) {
+    return cell("td", column, content);
+}
 
 constexpr std::string_view PAGE_REF_HEADING = R"(<div class="th pageRef">Page</div>)";
 
 }  // namespace
 
-std::string HtmlFormatter::escape(std::string_view text) const { return escape_html(text); }
+std::string HtmlFormatter::escape(std::string_view text) const {
+    return escape_html(text);
+}
 
 std::string HtmlFormatter::highlight(std::string_view escaped_run) const {
     return "<span class=\"matchingText\">" + std::string{escaped_run} + "</span>";
 }
 
-std::string HtmlFormatter::ellipsis() const { return R"(<span class="ellipsis">&hellip;</span>)"; }
+std::string HtmlFormatter::ellipsis() const {
+    return R"(<span class="ellipsis">&hellip;</span>)";
+}
 
 std::string HtmlFormatter::field(const TeaseMatch& tease_match, TeaseProperty tease_property) const {
-    const std::string text = get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease()));
-    return html_paragraphs(highlight_text(
-        text, get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches()), *this, use_highlighting_));
+    const std::string text =
+        get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease()));
+    return html_paragraphs(
+        highlight_text(text, get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches()), *this,
+                       use_highlighting_));
 }
 
 std::string HtmlFormatter::tags(const TeaseMatch& tease_match) const {
@@ -81,7 +89,8 @@ void HtmlFormatter::print_list_of_teases(std::span<const TeaseMatch> list_of_tea
         const Tease& tease = tease_match.tease();
         const Author& author = tease.author();
         const std::string id = std::to_string(tease.tease_id());
-        std::string line = td("index", tease_match.index_of_match() ? std::to_string(*tease_match.index_of_match()) : "-");
+        std::string line =
+            td("index", tease_match.index_of_match() ? std::to_string(*tease_match.index_of_match()) : "-");
         line += td("hits", std::to_string(tease_match.get_match_count()));
         line += td("teaseId", link(get_url_of_tease(tease.tease_id()), field(tease_match, TeaseProperty::TEASE_ID)));
         line += td("type", field(tease_match, TeaseProperty::TEASE_TYPE));
@@ -89,7 +98,8 @@ void HtmlFormatter::print_list_of_teases(std::span<const TeaseMatch> list_of_tea
         line += td("date", field(tease_match, TeaseProperty::DATE));
         line += td("title", "<a id=\"list" + id + "\" class=\"toSummary\" href=\"#summary" + id + "\">" +
                                 title_with_marks(tease_match) + "</a>");
-        std::string name = author.name().empty() ? std::string{"unknown"} : field(tease_match, TeaseProperty::AUTHOR_NAME);
+        std::string name =
+            author.name().empty() ? std::string{"unknown"} : field(tease_match, TeaseProperty::AUTHOR_NAME);
         if (author.status() == AuthorStatus::ACTIVE) name = link(get_url_of_author(author.author_id()), name);
         line += td("author", (author.has_gone() ? R"([<span class="authorGone">GONE</span>] )" : "") + name);
         printer_.writeln(line);
@@ -106,14 +116,13 @@ void HtmlFormatter::print_summary_of_tease(const TeaseMatch& tease_match) {
     const std::string id = std::to_string(tease.tease_id());
     const std::string tease_address = get_url_of_tease(tease.tease_id());
     std::string text = "<div id=\"summary" + id + "\" class=\"summaryTable\">\n";
-    text += td("thumbnail", link(tease_address, "<img src=\"" + escape_html_attribute(tease.thumbnail()) +
-                                                    "\" alt=\"Thumbnail\">"));
-    text +=
-        R"(<div class="th index">Index</div><div class="th hits">Hits</div><div class="th teaseId">Tease</div>)"
-        R"(<div class="th teaseTitle">Title</div><div class="th authorId">Author</div>)"
-        R"(<div class="th authorName">Name</div><div class="th type">Type</div><div class="th date">Date</div>)"
-        R"(<div class="th rating">Rating</div><div class="th tags">Tags</div><div class="th summary">Summary</div>)"
-        "\n";
+    text += td("thumbnail",
+               link(tease_address, "<img src=\"" + escape_html_attribute(tease.thumbnail()) + "\" alt=\"Thumbnail\">"));
+    text += R"(<div class="th index">Index</div><div class="th hits">Hits</div><div class="th teaseId">Tease</div>)"
+            R"(<div class="th teaseTitle">Title</div><div class="th authorId">Author</div>)"
+            R"(<div class="th authorName">Name</div><div class="th type">Type</div><div class="th date">Date</div>)"
+            R"(<div class="th rating">Rating</div><div class="th tags">Tags</div><div class="th summary">Summary</div>)"
+            "\n";
     std::string author_id = field(tease_match, TeaseProperty::AUTHOR_ID);
     if (author.status() == AuthorStatus::ACTIVE) author_id = link(get_url_of_author(author.author_id()), author_id);
     text += td("index", tease_match.index_of_match() ? std::to_string(*tease_match.index_of_match()) : "-");
@@ -133,8 +142,9 @@ void HtmlFormatter::print_summary_of_tease(const TeaseMatch& tease_match) {
 
 std::string HtmlFormatter::page_text(const TeaseMatch& tease_match, const TeasePage& page, bool abbreviate) const {
     const auto list_of_indices = get_matching_indices_for_page(page, tease_match.list_of_field_matches());
-    return td("text", html_paragraphs(highlight_and_abbreviate_text(page.text, list_of_indices, *this, use_highlighting_,
-                                                                     abbreviate ? ellipsis_max_width_ : std::nullopt)));
+    return td("text",
+              html_paragraphs(highlight_and_abbreviate_text(page.text, list_of_indices, *this, use_highlighting_,
+                                                            abbreviate ? ellipsis_max_width_ : std::nullopt)));
 }
 
 void HtmlFormatter::print_page_ref_cell(const TeasePage& page) {

@@ -30,9 +30,13 @@ std::string escape(std::string_view text, bool is_attribute) {
 
 }  // namespace
 
-std::string escape_html(std::string_view text) { return escape(text, false); }
+std::string escape_html(std::string_view text) {
+    return escape(text, false);
+}
 
-std::string escape_html_attribute(std::string_view text) { return escape(text, true); }
+std::string escape_html_attribute(std::string_view text) {
+    return escape(text, true);
+}
 
 std::string html_paragraphs(std::string_view text) {
     std::string paragraphs;

@@ -29,14 +29,21 @@ std::string right_aligned(std::string_view text, std::size_t width) {
     return aligned;
 }
 
-std::string LineFormatter::ellipsis() const { return std::string{ELLIPSIS}; }
-std::string LineFormatter::deleted_mark() const { return "[DELETED] "; }
-std::string LineFormatter::gone_mark() const { return "[GONE] "; }
+std::string LineFormatter::ellipsis() const {
+    return std::string{ELLIPSIS};
+}
+std::string LineFormatter::deleted_mark() const {
+    return "[DELETED] ";
+}
+std::string LineFormatter::gone_mark() const {
+    return "[GONE] ";
+}
 
 std::string LineFormatter::highlighted_field(const TeaseMatch& tease_match, TeaseProperty tease_property) const {
-    const std::string text = get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease()));
-    return highlight_text(text, get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches()), *this,
-                          options_.use_highlighting);
+    const std::string text =
+        get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease()));
+    return highlight_text(text, get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches()),
+                          *this, options_.use_highlighting);
 }
 
 std::string LineFormatter::highlighted_tags(const TeaseMatch& tease_match) const {

@@ -66,8 +66,12 @@ protected:
     // Spaces and the prefix before a value so that prefix and value fill the width.
     [[nodiscard]] static std::string padded(std::string_view prefix, std::string_view plain_value,
                                             std::string_view marked_value, std::size_t width);
-    [[nodiscard]] std::string deleted_mark_of(const Tease& tease) const { return tease.is_deleted() ? deleted_mark() : ""; }
-    [[nodiscard]] std::string gone_mark_of(const Tease& tease) const { return tease.author().has_gone() ? gone_mark() : ""; }
+    [[nodiscard]] std::string deleted_mark_of(const Tease& tease) const {
+        return tease.is_deleted() ? deleted_mark() : "";
+    }
+    [[nodiscard]] std::string gone_mark_of(const Tease& tease) const {
+        return tease.author().has_gone() ? gone_mark() : "";
+    }
 
     // The separator line, or the separator naming the page.
     [[nodiscard]] std::string page_separator(const TeasePage* page) const;

@@ -102,17 +102,20 @@ DataSet load_dataset(IProgressDisplay& display, const DataSetLoadOptions& option
 
     if (!options.no_load) {
         normal.writeln();
-        data_set.list_of_teases = load_teases_from_database_file(file(TEASE_DATABASE_FILENAME), display, database_slice);
+        data_set.list_of_teases =
+            load_teases_from_database_file(file(TEASE_DATABASE_FILENAME), display, database_slice);
         if (options.load_thumbnails) {
             normal.writeln();
-            data_set.thumbnail_database = load_thumbnail_database(file(THUMBNAIL_DATABASE_FILENAME), display, thumbnail_slice);
+            data_set.thumbnail_database =
+                load_thumbnail_database(file(THUMBNAIL_DATABASE_FILENAME), display, thumbnail_slice);
         }
     }
 
     normal.writeln();
     normal.writeln(get_database_info_one_line(data_set.list_of_teases));
-    normal.writeln(with_thousands_commas(static_cast<std::uint64_t>(data_set.thumbnail_database.number_of_thumbnails())) +
-                   " thumbnails loaded");
+    normal.writeln(
+        with_thousands_commas(static_cast<std::uint64_t>(data_set.thumbnail_database.number_of_thumbnails())) +
+        " thumbnails loaded");
 
     display.set_progress_percentage(100);
     display.set_activity_text("Done");

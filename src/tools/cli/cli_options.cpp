@@ -115,7 +115,8 @@ std::optional<OrderedSortKey> try_parse_sort_key(std::string_view text) {
         }
     }
     for (const SortKeyName& entry : SORT_KEY_NAMES) {
-        if (entry.name == name) return OrderedSortKey(*entry.key, is_ascending.value_or(entry.first_click_is_ascending));
+        if (entry.name == name)
+            return OrderedSortKey(*entry.key, is_ascending.value_or(entry.first_click_is_ascending));
     }
     return std::nullopt;
 }

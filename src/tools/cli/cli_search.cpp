@@ -14,13 +14,13 @@
 #include "client/output/html_file_writer.hpp"
 #include "client/output/html_formatter.hpp"
 #include "client/output/plain_formatter.hpp"
+#include "client/query/infix_query_parser.hpp"
 #include "client/query/postfix_error.hpp"
 #include "client/query/postfix_query_executor.hpp"
 #include "client/startup/dataset.hpp"
 #include "client/util/tease_match_sorter.hpp"
 #include "client/view/console_progress_display.hpp"
 #include "client/view/gui/query_input_suggester.hpp"
-#include "client/query/infix_query_parser.hpp"
 #include "common/output/print/file_printer.hpp"
 #include "common/system/platform.hpp"
 #include "common/util/number_text.hpp"
@@ -64,9 +64,8 @@ FormatterFactory make_formatter_factory(const IConfig& config, const CliOptions&
     const std::optional<int> width = options.ellipsis_max_width;
     const bool page_refs = options.show_page_refs;
     FormatterFactory factory;
-    factory.register_formatter(std::make_shared<FormatterCreator>("plain", [=](IPrinter& printer) {
-        return std::make_unique<PlainFormatter>(printer, width, page_refs);
-    }));
+    factory.register_formatter(std::make_shared<FormatterCreator>(
+        "plain", [=](IPrinter& printer) { return std::make_unique<PlainFormatter>(printer, width, page_refs); }));
     factory.register_formatter(std::make_shared<FormatterCreator>("ansi", [=, &config](IPrinter& printer) {
         return std::make_unique<AnsiFormatter>(AnsiConfig(config), printer, highlight, width, page_refs);
     }));
@@ -80,24 +79,34 @@ FormatterFactory make_formatter_factory(const IConfig& config, const CliOptions&
 }
 
 std::string hex_colour_sgr(std::string_view hex_rgb, bool background) {
-    const auto channel = [&](std::size_t i) { return std::to_string(std::stoi(std::string(2, hex_rgb[i]), nullptr, 16)); };
+    const auto channel = [&](std::size_t i) {
+        return std::to_string(std::stoi(std::string(2, hex_rgb[i]), nullptr, 16));
+    };
     return std::string(background ? "48" : "38") + ";2;" + channel(0) + ";" + channel(1) + ";" + channel(2);
 }
 
 // The foreground colour of a role in the query panel; nothing for roles it leaves plain.
 std::optional<std::string_view> role_colour(ArgType arg_type) {
     switch (arg_type) {
-        case ArgType::ARG_FIELD: return "FFF";
-        case ArgType::ARG_VERB: return "FF8";
+        case ArgType::ARG_FIELD:
+            return "FFF";
+        case ArgType::ARG_VERB:
+            return "FF8";
         case ArgType::ARG_TEXT:
-        case ArgType::ARG_REGEX: return "FDF";
-        case ArgType::ARG_ENUM: return "FC8";
+        case ArgType::ARG_REGEX:
+            return "FDF";
+        case ArgType::ARG_ENUM:
+            return "FC8";
         case ArgType::ARG_INT:
         case ArgType::ARG_FLOAT:
-        case ArgType::ARG_DATE: return "AF6";
-        case ArgType::ARG_VARIABLE: return "CCC";
-        case ArgType::ARG_OPERATOR: return "BFF";
-        default: return std::nullopt;
+        case ArgType::ARG_DATE:
+            return "AF6";
+        case ArgType::ARG_VARIABLE:
+            return "CCC";
+        case ArgType::ARG_OPERATOR:
+            return "BFF";
+        default:
+            return std::nullopt;
     }
 }
 
@@ -113,8 +122,10 @@ std::string coloured_query(const std::string& query, const QueryCheck& check) {
         }
     }
     if (check.fault_span) {
-        for (int i = std::max(check.fault_span->start, 0); i < check.fault_span->end && i < static_cast<int>(length); ++i) {
-            style[static_cast<std::size_t>(i)] = hex_colour_sgr("FCC", false) + ";" + hex_colour_sgr("844", true) + ";4";
+        for (int i = std::max(check.fault_span->start, 0); i < check.fault_span->end && i < static_cast<int>(length);
+             ++i) {
+            style[static_cast<std::size_t>(i)] =
+                hex_colour_sgr("FCC", false) + ";" + hex_colour_sgr("844", true) + ";4";
         }
     }
     std::string text;
@@ -160,10 +171,9 @@ void report_invalid_query(const std::string& query, const QueryCheck& check, std
 }
 
 void report_limit(const PostfixQueryResult& result, std::ostream& err) {
-    const double percentage = result.total_tease_count == 0
-                                  ? 0.0
-                                  : 100.0 * static_cast<double>(result.queried_tease_count) /
-                                        static_cast<double>(result.total_tease_count);
+    const double percentage = result.total_tease_count == 0 ? 0.0
+                                                            : 100.0 * static_cast<double>(result.queried_tease_count) /
+                                                                  static_cast<double>(result.total_tease_count);
     char percentage_text[32];
     std::snprintf(percentage_text, sizeof percentage_text, "%.1f", percentage);
     err << "Warning: Limit reached: Limit of " << with_thousands_commas(result.max_match_count)

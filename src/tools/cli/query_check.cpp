@@ -66,7 +66,8 @@ QueryCheck check_query(const std::string& query, const IUserVariables& user_vari
         if (token.variable_depth != 0) continue;
         const auto& roles = stream.map_of_token_number_to_arg_type();
         const auto role = roles.find(token.topmost_token.token_number);
-        if (role != roles.end()) check.list_of_token_roles.emplace_back(token.topmost_token.inner_indices, role->second);
+        if (role != roles.end())
+            check.list_of_token_roles.emplace_back(token.topmost_token.inner_indices, role->second);
     }
     return check;
 }

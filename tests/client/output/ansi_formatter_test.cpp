@@ -1,6 +1,7 @@
+#include "client/output/ansi_formatter.hpp"
+
 #include <gtest/gtest.h>
 
-#include "client/output/ansi_formatter.hpp"
 #include "client/output/output_test_support.hpp"
 #include "client/output/plain_formatter.hpp"
 #include "common/output/print/capturing_printer.hpp"
@@ -18,7 +19,9 @@ using output_test::TeaseStore;
 const std::string ESC = "\x1B";
 const std::string RESET = ESC + "[0m";
 
-std::string sgr(std::string_view code) { return ESC + "[" + std::string{code} + "m"; }
+std::string sgr(std::string_view code) {
+    return ESC + "[" + std::string{code} + "m";
+}
 
 // Removes every escape sequence, leaving what a terminal shows.
 std::string visible(std::string_view text) {
@@ -54,7 +57,8 @@ TEST_F(AnsiFormatterTest, SummaryStartsWithTheDefaultIndexHeadingColour) {
     const Tease& tease = store.add(example_fields());
     formatter().print_summary_of_tease(TeaseMatch(1, tease));
     const std::string text = take();
-    EXPECT_EQ(text.substr(0, text.find('\n')), sgr("0") + "Index   " + RESET + "      1   " + sgr("0") + "Hits   " + RESET + "0");
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              sgr("0") + "Index   " + RESET + "      1   " + sgr("0") + "Hits   " + RESET + "0");
     EXPECT_NE(text.find(sgr("34") + "Tease   " + RESET + get_url_of_tease(12345) + "\n"), std::string::npos);
     EXPECT_NE(text.find(sgr("32") + "Author  " + RESET + get_url_of_author(678) + "\n"), std::string::npos);
 }
@@ -63,9 +67,10 @@ TEST_F(AnsiFormatterTest, VisibleTextRepeatsThePlainLayout) {
     TeaseFields fields = example_fields();
     fields.list_of_pages = {TeasePage{"a page reference of 31 chars!!!", "the cat sat on the mat"}};
     const Tease& tease = store.add(fields);
-    const TeaseMatch match(1, tease,
-                           {page_match(tease, 0, {{4, 7}}), item_match(TeaseProperty::TITLE, {{3, 8}}),
-                            item_match(TeaseProperty::TEASE_ID, {{0, 2}}), item_match(TeaseProperty::RATING, {{0, 1}})});
+    const TeaseMatch match(
+        1, tease,
+        {page_match(tease, 0, {{4, 7}}), item_match(TeaseProperty::TITLE, {{3, 8}}),
+         item_match(TeaseProperty::TEASE_ID, {{0, 2}}), item_match(TeaseProperty::RATING, {{0, 1}})});
     const std::vector<TeaseMatch> matches{match};
     CapturingPrinter plain_printer;
     PlainFormatter plain(plain_printer, 6, true);
@@ -114,11 +119,12 @@ TEST_P(AnsiHighlightTest, MatchAcrossALineFeed) {
     EXPECT_EQ(take(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Highlighting, AnsiHighlightTest,
-    ::testing::Values(HighlightCase{"On", true, "b" + sgr("4;31") + "ig" + RESET + "\n" + sgr("4;31") + "c" + RESET + "at\n"},
-                      HighlightCase{"Off", false, "big\ncat\n"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Highlighting, AnsiHighlightTest,
+                         ::testing::Values(HighlightCase{"On", true,
+                                                         "b" + sgr("4;31") + "ig" + RESET + "\n" + sgr("4;31") + "c" +
+                                                             RESET + "at\n"},
+                                           HighlightCase{"Off", false, "big\ncat\n"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(AnsiFormatterTest, ColoursAreReadAtEveryUse) {
     const Tease& tease = store.add(example_fields());

@@ -1,9 +1,10 @@
+#include "client/output/ellipsis.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "client/output/ellipsis.hpp"
 #include "client/output/iterate_through_lines.hpp"
 #include "client/output/text_markup.hpp"
 
@@ -12,7 +13,8 @@ namespace {
 
 std::string ellipsified(std::string_view text, std::size_t width, EllipsisLocation location) {
     std::string out;
-    ellipsify_text(text, width, location, [&](std::string_view kept) { out += kept; }, [&] { out += "~"; });
+    ellipsify_text(
+        text, width, location, [&](std::string_view kept) { out += kept; }, [&] { out += "~"; });
     return out;
 }
 
@@ -104,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         AbbreviationCase{"BetweenMatchesKeepsBothEnds", "Xabcdefghijklmn", {{0, 1}, {14, 15}}, 3, "<X>abc~lm<n>"},
         AbbreviationCase{"WholeFieldMatchIsNeverCut", "abcdefghijklmnop", {{0, 0}}, 3, "<abcdefghijklmnop>"},
         AbbreviationCase{"WidthZeroMeansWhole", "abcdefghijklmnopXYZ", {{16, 19}}, 0, "abcdefghijklmnop<XYZ>"},
-        AbbreviationCase{"NoWidthMeansWhole", "abcdefghijklmnopXYZ", {{16, 19}}, std::nullopt,
-                         "abcdefghijklmnop<XYZ>"},
+        AbbreviationCase{"NoWidthMeansWhole", "abcdefghijklmnopXYZ", {{16, 19}}, std::nullopt, "abcdefghijklmnop<XYZ>"},
         AbbreviationCase{"NoMatchesKeepsStartAndEnd", "abcdefghijkl", {}, 3, "abc~kl"},
         AbbreviationCase{"HighlightStopsAtLineFeeds", "ab\ncd", {{1, 4}}, std::nullopt, "a<b>\n<c>d"}),
     [](const auto& info) { return info.param.name; });

@@ -1,6 +1,7 @@
+#include "client/output/formatter_factory.hpp"
+
 #include <gtest/gtest.h>
 
-#include "client/output/formatter_factory.hpp"
 #include "client/output/plain_formatter.hpp"
 #include "common/output/print/capturing_printer.hpp"
 

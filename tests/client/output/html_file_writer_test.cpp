@@ -1,10 +1,11 @@
+#include "client/output/html_file_writer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "client/config/config_schema.hpp"
-#include "client/output/html_file_writer.hpp"
 #include "client/output/html_formatter.hpp"
 #include "client/output/output_test_support.hpp"
 #include "common/output/print/capturing_printer.hpp"
@@ -36,11 +37,10 @@ protected:
 
     HtmlFileWriter writer() {
         const IConfig& config_view = config;
-        return HtmlFileWriter(HtmlConfig(config_view),
-                              std::make_shared<FormatterCreator>("html", [&config_view](IPrinter& printer) {
-                                  return std::make_unique<HtmlFormatter>(HtmlConfig(config_view), printer, true,
-                                                                         std::nullopt, false);
-                              }));
+        return HtmlFileWriter(
+            HtmlConfig(config_view), std::make_shared<FormatterCreator>("html", [&config_view](IPrinter& printer) {
+                return std::make_unique<HtmlFormatter>(HtmlConfig(config_view), printer, true, std::nullopt, false);
+            }));
     }
 
     std::filesystem::path directory;
@@ -62,7 +62,8 @@ TEST_F(HtmlFileWriterTest, EmbedsTheStyleSheetAndWritesListThenMatchingText) {
     fields.list_of_pages = {TeasePage{"one", "no match"}, TeasePage{"two", "a cat"}};
     const Tease& tease = store.add(fields);
     const std::vector<TeaseMatch> matches{TeaseMatch(1, tease, {page_match(tease, 1, {{2, 5}})})};
-    ASSERT_TRUE(writer().try_write_browse_file_of_text_matches(matches, file_printer, error_printer, "data:image/svg+xml,x"));
+    ASSERT_TRUE(
+        writer().try_write_browse_file_of_text_matches(matches, file_printer, error_printer, "data:image/svg+xml,x"));
     const std::string text = file_printer.text();
     EXPECT_EQ(text.substr(0, head("body { color: black; }\n").size()), head("body { color: black; }\n"));
     const std::size_t list = text.find("<div class=\"listTable\">");
@@ -82,7 +83,8 @@ TEST_F(HtmlFileWriterTest, AllTextWritesEveryPage) {
     fields.list_of_pages = {TeasePage{"one", "no match"}, TeasePage{"two", "a cat"}};
     const Tease& tease = store.add(fields);
     const std::vector<TeaseMatch> matches{TeaseMatch(1, tease)};
-    ASSERT_TRUE(writer().try_write_browse_file_of_all_text(matches, file_printer, error_printer, "data:image/svg+xml,x"));
+    ASSERT_TRUE(
+        writer().try_write_browse_file_of_all_text(matches, file_printer, error_printer, "data:image/svg+xml,x"));
     const std::string text = file_printer.text();
     EXPECT_EQ(text.substr(0, head("").size()), head("")) << "an empty sheet gives an empty style element";
     EXPECT_NE(text.find("<div>no match</div>"), std::string::npos);
@@ -108,8 +110,9 @@ TEST_P(HtmlFileWriterBadSheetTest, BothOperationsFailWithOneErrorLine) {
     const std::string path = (directory / "sheet.css").string();
     for (const bool all_text : {false, true}) {
         HtmlFileWriter html_writer = writer();
-        const bool written = all_text ? html_writer.try_write_browse_file_of_all_text({}, file_printer, error_printer, "x")
-                                      : html_writer.try_write_browse_file_of_text_matches({}, file_printer, error_printer, "x");
+        const bool written =
+            all_text ? html_writer.try_write_browse_file_of_all_text({}, file_printer, error_printer, "x")
+                     : html_writer.try_write_browse_file_of_text_matches({}, file_printer, error_printer, "x");
         EXPECT_FALSE(written);
         EXPECT_EQ(file_printer.text(), "");
         const std::string error = error_printer.text();

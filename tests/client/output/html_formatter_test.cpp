@@ -1,9 +1,10 @@
+#include "client/output/html_formatter.hpp"
+
 #include <gtest/gtest.h>
 
-#include "client/output/html_formatter.hpp"
+#include "client/output/html_text.hpp"
 #include "client/output/output_test_support.hpp"
 #include "common/output/print/capturing_printer.hpp"
-#include "client/output/html_text.hpp"
 #include "common/util/tease_urls.hpp"
 
 namespace torvix {
@@ -44,16 +45,21 @@ TEST_F(HtmlFormatterTest, ListTableOfOneMatch) {
     const Tease& tease = store.add(fields);
     const TeaseMatch match(1, tease, {item_match(TeaseProperty::TITLE, {{0, 3}})});
     formatter().print_list_of_teases(std::span<const TeaseMatch>(&match, 1));
-    EXPECT_EQ(take(), LIST_HEAD +
-                          "<div class=\"td index\">1</div><div class=\"td hits\">1</div>"
-                          "<div class=\"td teaseId\"><a href=\"" + get_url_of_tease(12345) + "\"><div>12345</div></a></div>"
-                          "<div class=\"td type\"><div>reg</div></div><div class=\"td rating\"><div>4.5</div></div>"
-                          "<div class=\"td date\"><div>2020-05-17</div></div>"
-                          "<div class=\"td title\"><a id=\"list12345\" class=\"toSummary\" href=\"#summary12345\">"
-                          "<div class=\"totm-nominee\"><div><span class=\"matchingText\">Tom</span> &amp; Jerry &lt;2&gt;</div>"
-                          "</div></a></div>"
-                          "<div class=\"td author\"><a href=\"" + escape_html_attribute(get_url_of_author(678)) + "\"><div>Someone</div></a></div>\n"
-                          "</div>\n<div class=\"totalMatches\">1 match</div>\n");
+    EXPECT_EQ(take(),
+              LIST_HEAD +
+                  "<div class=\"td index\">1</div><div class=\"td hits\">1</div>"
+                  "<div class=\"td teaseId\"><a href=\"" +
+                  get_url_of_tease(12345) +
+                  "\"><div>12345</div></a></div>"
+                  "<div class=\"td type\"><div>reg</div></div><div class=\"td rating\"><div>4.5</div></div>"
+                  "<div class=\"td date\"><div>2020-05-17</div></div>"
+                  "<div class=\"td title\"><a id=\"list12345\" class=\"toSummary\" href=\"#summary12345\">"
+                  "<div class=\"totm-nominee\"><div><span class=\"matchingText\">Tom</span> &amp; Jerry &lt;2&gt;</div>"
+                  "</div></a></div>"
+                  "<div class=\"td author\"><a href=\"" +
+                  escape_html_attribute(get_url_of_author(678)) +
+                  "\"><div>Someone</div></a></div>\n"
+                  "</div>\n<div class=\"totalMatches\">1 match</div>\n");
 }
 
 TEST_F(HtmlFormatterTest, EmptyListWritesHeadingsAndZeroMatches) {
@@ -89,24 +95,32 @@ TEST_F(HtmlFormatterTest, SummaryTablePlacesValueCellsAfterTheHeadings) {
     const TeaseMatch match(2, tease, {output_test::tag_match(1, {{0, 3}})});
     formatter().print_summary_of_tease(match);
     const std::string url = get_url_of_tease(12345);
-    EXPECT_EQ(take(),
-              "<div id=\"summary12345\" class=\"summaryTable\">\n"
-              "<div class=\"td thumbnail\"><a href=\"" + url + "\"><img src=\"https://img.example.org/a&quot;b&amp;c.jpg\" "
-              "alt=\"Thumbnail\"></a></div>"
-              "<div class=\"th index\">Index</div><div class=\"th hits\">Hits</div><div class=\"th teaseId\">Tease</div>"
-              "<div class=\"th teaseTitle\">Title</div><div class=\"th authorId\">Author</div>"
-              "<div class=\"th authorName\">Name</div><div class=\"th type\">Type</div><div class=\"th date\">Date</div>"
-              "<div class=\"th rating\">Rating</div><div class=\"th tags\">Tags</div><div class=\"th summary\">Summary</div>\n"
-              "<div class=\"td index\">2</div><div class=\"td hits\">1</div>"
-              "<div class=\"td teaseId\"><a href=\"" + url + "\"><div>12345</div></a></div>"
-              "<div class=\"td authorId\"><a href=\"" + escape_html_attribute(get_url_of_author(678)) + "\"><div>678</div></a></div>"
-              "<div class=\"td type\"><div>reg</div></div><div class=\"td rating\"><div>4.5</div></div>"
-              "<div class=\"td summary\"><div></div></div>"
-              "<div class=\"td title\"><a class=\"toList\" href=\"#list12345\"><div class=\"totm-nominee\">"
-              "<div>My Tease</div></div></a></div>"
-              "<div class=\"td authorName\"><div>Someone</div></div><div class=\"td date\"><div>2020-05-17</div></div>"
-              "<div class=\"td tags\"><div>totm-nominee, <span class=\"matchingText\">cat</span>s</div></div>\n"
-              "</div>\n");
+    EXPECT_EQ(
+        take(),
+        "<div id=\"summary12345\" class=\"summaryTable\">\n"
+        "<div class=\"td thumbnail\"><a href=\"" +
+            url +
+            "\"><img src=\"https://img.example.org/a&quot;b&amp;c.jpg\" "
+            "alt=\"Thumbnail\"></a></div>"
+            "<div class=\"th index\">Index</div><div class=\"th hits\">Hits</div><div class=\"th teaseId\">Tease</div>"
+            "<div class=\"th teaseTitle\">Title</div><div class=\"th authorId\">Author</div>"
+            "<div class=\"th authorName\">Name</div><div class=\"th type\">Type</div><div class=\"th date\">Date</div>"
+            "<div class=\"th rating\">Rating</div><div class=\"th tags\">Tags</div><div class=\"th "
+            "summary\">Summary</div>\n"
+            "<div class=\"td index\">2</div><div class=\"td hits\">1</div>"
+            "<div class=\"td teaseId\"><a href=\"" +
+            url +
+            "\"><div>12345</div></a></div>"
+            "<div class=\"td authorId\"><a href=\"" +
+            escape_html_attribute(get_url_of_author(678)) +
+            "\"><div>678</div></a></div>"
+            "<div class=\"td type\"><div>reg</div></div><div class=\"td rating\"><div>4.5</div></div>"
+            "<div class=\"td summary\"><div></div></div>"
+            "<div class=\"td title\"><a class=\"toList\" href=\"#list12345\"><div class=\"totm-nominee\">"
+            "<div>My Tease</div></div></a></div>"
+            "<div class=\"td authorName\"><div>Someone</div></div><div class=\"td date\"><div>2020-05-17</div></div>"
+            "<div class=\"td tags\"><div>totm-nominee, <span class=\"matchingText\">cat</span>s</div></div>\n"
+            "</div>\n");
 }
 
 struct ParagraphCase {
@@ -130,11 +144,15 @@ TEST_P(HtmlParagraphTest, PageTextBecomesParagraphs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HtmlParagraphTest,
-    ::testing::Values(ParagraphCase{"NoMatches", {}, true, "<div>a</div><div>b</div>"},
-                      ParagraphCase{"Highlighted", {{2, 3}}, true, "<div>a</div><div><span class=\"matchingText\">b</span></div>"},
-                      ParagraphCase{"HighlightingOff", {{2, 3}}, false, "<div>a</div><div>b</div>"},
-                      ParagraphCase{"AcrossTheLineFeed", {{0, 3}}, true,
-                                    "<div><span class=\"matchingText\">a</span></div><div><span class=\"matchingText\">b</span></div>"}),
+    ::testing::Values(
+        ParagraphCase{"NoMatches", {}, true, "<div>a</div><div>b</div>"},
+        ParagraphCase{"Highlighted", {{2, 3}}, true, "<div>a</div><div><span class=\"matchingText\">b</span></div>"},
+        ParagraphCase{"HighlightingOff", {{2, 3}}, false, "<div>a</div><div>b</div>"},
+        ParagraphCase{
+            "AcrossTheLineFeed",
+            {{0, 3}},
+            true,
+            "<div><span class=\"matchingText\">a</span></div><div><span class=\"matchingText\">b</span></div>"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(HtmlFormatterTest, AbbreviatedPageTextMarksTheEllipsis) {
@@ -142,8 +160,9 @@ TEST_F(HtmlFormatterTest, AbbreviatedPageTextMarksTheEllipsis) {
     fields.list_of_pages = {TeasePage{"p", "0123456789 <x>"}};
     const Tease& tease = store.add(fields);
     formatter(true, 3, true).print_text_of_page(TeaseMatch(1, tease), tease.list_of_pages()[0]);
-    EXPECT_EQ(take(), "<div class=\"th pageRef\">Page</div>\n"
-                      "<div class=\"td text\"><div>012<span class=\"ellipsis\">&hellip;</span>x&gt;</div></div>\n");
+    EXPECT_EQ(take(),
+              "<div class=\"th pageRef\">Page</div>\n"
+              "<div class=\"td text\"><div>012<span class=\"ellipsis\">&hellip;</span>x&gt;</div></div>\n");
 }
 
 class HtmlTextBlocksTest : public HtmlFormatterTest {
@@ -158,31 +177,35 @@ protected:
 
 TEST_F(HtmlTextBlocksTest, MatchingTextWithHeaderOff) {
     formatter(true, std::nullopt, true).print_matching_text_of_tease(two_pages_second_matching(), false);
-    EXPECT_EQ(take(), "<div class=\"th pageRef\">Page</div>\n<div class=\"th text\">Matching text</div>\n"
-                      "<div class=\"td pageRef\">t&amp;o</div>\n"
-                      "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n");
+    EXPECT_EQ(take(),
+              "<div class=\"th pageRef\">Page</div>\n<div class=\"th text\">Matching text</div>\n"
+              "<div class=\"td pageRef\">t&amp;o</div>\n"
+              "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n");
 }
 
 TEST_F(HtmlTextBlocksTest, MatchingTextWithHeaderOn) {
     formatter().print_matching_text_of_tease(two_pages_second_matching(), true);
-    EXPECT_EQ(take(), "<text-table>\n<div class=\"th text\">Matching text</div>\n"
-                      "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n"
-                      "</text-table>\n");
+    EXPECT_EQ(take(),
+              "<text-table>\n<div class=\"th text\">Matching text</div>\n"
+              "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n"
+              "</text-table>\n");
 }
 
 TEST_F(HtmlTextBlocksTest, AllTextWithHeaderOffWritesOnlyValueCells) {
     formatter().print_all_text_of_tease(two_pages_second_matching(), false);
-    EXPECT_EQ(take(), "<div class=\"td text\"><div>first</div></div>\n"
-                      "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n");
+    EXPECT_EQ(take(),
+              "<div class=\"td text\"><div>first</div></div>\n"
+              "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n");
 }
 
 TEST_F(HtmlTextBlocksTest, AllTextWithHeaderAndPageRefs) {
     formatter(true, std::nullopt, true).print_all_text_of_tease(two_pages_second_matching(), true);
-    EXPECT_EQ(take(), "<text-table>\n<div class=\"th pageRef\">Page</div>\n<div class=\"th text\">Text</div>\n"
-                      "<div class=\"td pageRef\">one</div>\n<div class=\"td text\"><div>first</div></div>\n"
-                      "<div class=\"td pageRef\">t&amp;o</div>\n"
-                      "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n"
-                      "</text-table>\n");
+    EXPECT_EQ(take(),
+              "<text-table>\n<div class=\"th pageRef\">Page</div>\n<div class=\"th text\">Text</div>\n"
+              "<div class=\"td pageRef\">one</div>\n<div class=\"td text\"><div>first</div></div>\n"
+              "<div class=\"td pageRef\">t&amp;o</div>\n"
+              "<div class=\"td text\"><div><span class=\"matchingText\">sec</span>ond</div></div>\n"
+              "</text-table>\n");
 }
 
 TEST_F(HtmlTextBlocksTest, ListsWriteSummaryThenTextWithoutSeparators) {

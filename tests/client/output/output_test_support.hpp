@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "client/config/config_schema.hpp"
 #include "client/database/tease.hpp"
 #include "client/query/field_match.hpp"
 #include "client/query/tease_match.hpp"
-#include "client/config/config_schema.hpp"
 #include "common/config/config.hpp"
 
 namespace torvix::output_test {

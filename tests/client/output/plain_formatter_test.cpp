@@ -1,9 +1,10 @@
+#include "client/output/plain_formatter.hpp"
+
 #include <gtest/gtest.h>
 
 #include "client/output/output_test_support.hpp"
-#include "client/output/plain_formatter.hpp"
-#include "common/util/tease_urls.hpp"
 #include "common/output/print/capturing_printer.hpp"
+#include "common/util/tease_urls.hpp"
 
 namespace torvix {
 namespace {
@@ -48,16 +49,22 @@ TEST_F(PlainFormatterTest, OneLineLayoutMarksAndFallbacks) {
 
 TEST_F(PlainFormatterTest, SummaryBlockOfAnActiveAuthor) {
     const Tease& tease = store.add(example_fields());
-    PlainFormatter(printer, std::nullopt, false).print_summary_of_tease(TeaseMatch(12, tease, output_test::three_hits(tease)));
-    EXPECT_EQ(take(), "Index        12   Hits   3\n"
-                      "Tease    #12345   Title  'My Tease'\n"
-                      "Author     @678   Name   'Someone'\n"
-                      "Type        reg   Date   2020-05-17\n"
-                      "Rating      4.5   Tags   totm-nominee, cats\n"
-                      "Tease   " + get_url_of_tease(12345) + "\n"
-                      "Author  " + get_url_of_author(678) + "\n"
-                      "Summary\n"
-                      "A short summary\n");
+    PlainFormatter(printer, std::nullopt, false)
+        .print_summary_of_tease(TeaseMatch(12, tease, output_test::three_hits(tease)));
+    EXPECT_EQ(take(),
+              "Index        12   Hits   3\n"
+              "Tease    #12345   Title  'My Tease'\n"
+              "Author     @678   Name   'Someone'\n"
+              "Type        reg   Date   2020-05-17\n"
+              "Rating      4.5   Tags   totm-nominee, cats\n"
+              "Tease   " +
+                  get_url_of_tease(12345) +
+                  "\n"
+                  "Author  " +
+                  get_url_of_author(678) +
+                  "\n"
+                  "Summary\n"
+                  "A short summary\n");
 }
 
 struct AuthorCase {
@@ -76,14 +83,19 @@ TEST_P(PlainSummaryAuthorTest, HasNoAuthorAddressLine) {
     fields.list_of_tags = {};
     const Tease& tease = store.add(fields);
     PlainFormatter(printer, std::nullopt, false).print_summary_of_tease(TeaseMatch(std::nullopt, tease));
-    EXPECT_EQ(take(), "Index      none   Hits   0\n"
-                      "Tease    #12345   Title  'My Tease'\n"
-                      "Author     @678   Name   " + GetParam().expected_name_field + "\n"
-                      "Type        reg   Date   2020-05-17\n"
-                      "Rating      4.5   Tags   \n"
-                      "Tease   " + get_url_of_tease(12345) + "\n"
-                      "Summary\n"
-                      "None\n");
+    EXPECT_EQ(take(),
+              "Index      none   Hits   0\n"
+              "Tease    #12345   Title  'My Tease'\n"
+              "Author     @678   Name   " +
+                  GetParam().expected_name_field +
+                  "\n"
+                  "Type        reg   Date   2020-05-17\n"
+                  "Rating      4.5   Tags   \n"
+                  "Tease   " +
+                  get_url_of_tease(12345) +
+                  "\n"
+                  "Summary\n"
+                  "None\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Authors, PlainSummaryAuthorTest,
@@ -108,15 +120,14 @@ TEST_P(PlainSeparatorTest, IsCutToFortyCharacters) {
     EXPECT_EQ(take(), GetParam().expected + "\nx\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    References, PlainSeparatorTest,
-    ::testing::Values(SeparatorCase{2, "-- Page: 'ab' " + std::string(26, '-')},
-                      SeparatorCase{27, "-- Page: 'abcdefghijklmnopqrstuvwxyza' -"},
-                      SeparatorCase{28, "-- Page: 'abcdefghijklmnopqrstuvwxyzab' "},
-                      SeparatorCase{29, "-- Page: 'abcdefghijklmnopqrstuvwxyzabc'"},
-                      SeparatorCase{30, "-- Page: 'abcdefghijklmnopqrstuvwxyzabcd"},
-                      SeparatorCase{45, "-- Page: 'abcdefghijklmnopqrstuvwxyzabcd"}),
-    [](const auto& info) { return "Length" + std::to_string(info.param.ref_length); });
+INSTANTIATE_TEST_SUITE_P(References, PlainSeparatorTest,
+                         ::testing::Values(SeparatorCase{2, "-- Page: 'ab' " + std::string(26, '-')},
+                                           SeparatorCase{27, "-- Page: 'abcdefghijklmnopqrstuvwxyza' -"},
+                                           SeparatorCase{28, "-- Page: 'abcdefghijklmnopqrstuvwxyzab' "},
+                                           SeparatorCase{29, "-- Page: 'abcdefghijklmnopqrstuvwxyzabc'"},
+                                           SeparatorCase{30, "-- Page: 'abcdefghijklmnopqrstuvwxyzabcd"},
+                                           SeparatorCase{45, "-- Page: 'abcdefghijklmnopqrstuvwxyzabcd"}),
+                         [](const auto& info) { return "Length" + std::to_string(info.param.ref_length); });
 
 TEST_F(PlainFormatterTest, TextOfPageWithoutRefsHasNoSeparatorAndIsAbbreviated) {
     TeaseFields fields = example_fields();
@@ -172,7 +183,8 @@ TEST_F(PlainTextBlocksTest, ATeaseWithoutPagesWritesNoText) {
 TEST_F(PlainTextBlocksTest, ListsSeparateTeasesByOneEmptyLine) {
     const Tease& first = two_page_tease();
     const Tease& second = two_page_tease();
-    const std::vector<TeaseMatch> matches{TeaseMatch(1, first, {page_match(first, 0, {{0, 5}})}), TeaseMatch(2, second)};
+    const std::vector<TeaseMatch> matches{TeaseMatch(1, first, {page_match(first, 0, {{0, 5}})}),
+                                          TeaseMatch(2, second)};
     PlainFormatter formatter(printer, std::nullopt, false);
     formatter.print_matching_text_of_list_of_teases(matches);
     const std::string text = take();

@@ -1,9 +1,10 @@
+#include "client/startup/dataset.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
-#include "client/startup/dataset.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "common/util/file_io.hpp"
 #include "support/recording_progress_display.hpp"
@@ -145,10 +146,11 @@ TEST_P(BadManifestTest, CostsOnlyTheVersionLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Manifests, BadManifestTest,
-    ::testing::Values(
-        BadManifestCase{"NotJson", "{format", "Unable to read from local manifest 'torvix-manifest.ver': "},
-        BadManifestCase{"NotText", "{\"variant\": \"\xFF\"}", "Unable to read from local manifest 'torvix-manifest.ver': "},
-        BadManifestCase{"Schema", R"({"format": 1})", "Invalid local manifest 'torvix-manifest.ver': "}),
+    ::testing::Values(BadManifestCase{"NotJson", "{format",
+                                      "Unable to read from local manifest 'torvix-manifest.ver': "},
+                      BadManifestCase{"NotText", "{\"variant\": \"\xFF\"}",
+                                      "Unable to read from local manifest 'torvix-manifest.ver': "},
+                      BadManifestCase{"Schema", R"({"format": 1})", "Invalid local manifest 'torvix-manifest.ver': "}),
     [](const auto& info) { return info.param.name; });
 
 TEST(DatabaseInfoOneLineTest, CountsWithCommasAndGivesTheDateRange) {

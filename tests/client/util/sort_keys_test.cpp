@@ -1,7 +1,8 @@
+#include "client/util/sort_keys.hpp"
+
 #include <gtest/gtest.h>
 
 #include "client/output/output_test_support.hpp"
-#include "client/util/sort_keys.hpp"
 
 namespace torvix {
 namespace {
@@ -43,38 +44,90 @@ std::shared_ptr<const Author> author(std::int64_t id, std::string name, bool gon
     return std::make_shared<const Author>(id, std::move(name), gone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SortKeyTest,
-    ::testing::Values(
-        KeyCase{"TeaseId", &TEASE_ID_SORT_KEY, [](TeaseFields& l, TeaseFields& r) { l.tease_id = 9; r.tease_id = 10; }},
-        KeyCase{"TeaseStatus", &TEASE_STATUS_SORT_KEY, [](TeaseFields&, TeaseFields& r) { r.is_deleted = true; }},
-        KeyCase{"AuthorId", &AUTHOR_ID_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.author = author(2, "x"); r.author = author(10, "x"); }},
-        KeyCase{"AuthorNameEmptyFirst", &AUTHOR_NAME_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.author = author(1, ""); r.author = author(1, "A"); }},
-        KeyCase{"AuthorNameUpperBeforeLower", &AUTHOR_NAME_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.author = author(1, "Zed"); r.author = author(1, "adam"); }},
-        KeyCase{"AuthorStatusActiveBeforeUnknown", &AUTHOR_STATUS_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.author = author(1, "a"); r.author = author(1, ""); }},
-        KeyCase{"AuthorStatusUnknownBeforeGone", &AUTHOR_STATUS_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.author = author(1, ""); r.author = author(1, "a", true); }},
-        KeyCase{"Date", &DATE_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.date = std::chrono::year{2019} / 12 / 31; r.date = std::chrono::year{2020} / 1 / 1; }},
-        KeyCase{"TitleAccentedAfterAscii", &TITLE_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.title = "zebra"; r.title = "Émile"; }},
-        KeyCase{"Rating", &RATING_SORT_KEY, [](TeaseFields& l, TeaseFields& r) { l.rating = 4.25; r.rating = 4.5; }},
-        KeyCase{"TypeByShortCode", &TYPE_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.tease_type = TeaseType::EOS; r.tease_type = TeaseType::NYX; }},
-        KeyCase{"TotmNomineeBeforeWinner", &TOTM_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.list_of_tags = {"totm-nominee"}; r.list_of_tags = {"totm"}; }},
-        KeyCase{"Words", &WORDS_SORT_KEY, [](TeaseFields& l, TeaseFields& r) { l.word_count = 1; r.word_count = 2; }},
-        KeyCase{"Images", &IMAGES_SORT_KEY, [](TeaseFields& l, TeaseFields& r) { l.count_of_images = 1; r.count_of_images = 2; }},
-        KeyCase{"UniqueImages", &UNIQUE_IMAGES_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.count_of_unique_images = 1; r.count_of_unique_images = 2; }},
-        KeyCase{"Audio", &AUDIO_SORT_KEY, [](TeaseFields& l, TeaseFields& r) { l.count_of_audio = 1; r.count_of_audio = 2; }},
-        KeyCase{"UniqueAudio", &UNIQUE_AUDIO_SORT_KEY,
-                [](TeaseFields& l, TeaseFields& r) { l.count_of_unique_audio = 1; r.count_of_unique_audio = 2; }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, SortKeyTest,
+                         ::testing::Values(KeyCase{"TeaseId", &TEASE_ID_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.tease_id = 9;
+                                                       r.tease_id = 10;
+                                                   }},
+                                           KeyCase{"TeaseStatus", &TEASE_STATUS_SORT_KEY,
+                                                   [](TeaseFields&, TeaseFields& r) { r.is_deleted = true; }},
+                                           KeyCase{"AuthorId", &AUTHOR_ID_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.author = author(2, "x");
+                                                       r.author = author(10, "x");
+                                                   }},
+                                           KeyCase{"AuthorNameEmptyFirst", &AUTHOR_NAME_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.author = author(1, "");
+                                                       r.author = author(1, "A");
+                                                   }},
+                                           KeyCase{"AuthorNameUpperBeforeLower", &AUTHOR_NAME_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.author = author(1, "Zed");
+                                                       r.author = author(1, "adam");
+                                                   }},
+                                           KeyCase{"AuthorStatusActiveBeforeUnknown", &AUTHOR_STATUS_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.author = author(1, "a");
+                                                       r.author = author(1, "");
+                                                   }},
+                                           KeyCase{"AuthorStatusUnknownBeforeGone", &AUTHOR_STATUS_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.author = author(1, "");
+                                                       r.author = author(1, "a", true);
+                                                   }},
+                                           KeyCase{"Date", &DATE_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.date = std::chrono::year{2019} / 12 / 31;
+                                                       r.date = std::chrono::year{2020} / 1 / 1;
+                                                   }},
+                                           KeyCase{"TitleAccentedAfterAscii", &TITLE_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.title = "zebra";
+                                                       r.title = "Émile";
+                                                   }},
+                                           KeyCase{"Rating", &RATING_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.rating = 4.25;
+                                                       r.rating = 4.5;
+                                                   }},
+                                           KeyCase{"TypeByShortCode", &TYPE_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.tease_type = TeaseType::EOS;
+                                                       r.tease_type = TeaseType::NYX;
+                                                   }},
+                                           KeyCase{"TotmNomineeBeforeWinner", &TOTM_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.list_of_tags = {"totm-nominee"};
+                                                       r.list_of_tags = {"totm"};
+                                                   }},
+                                           KeyCase{"Words", &WORDS_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.word_count = 1;
+                                                       r.word_count = 2;
+                                                   }},
+                                           KeyCase{"Images", &IMAGES_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.count_of_images = 1;
+                                                       r.count_of_images = 2;
+                                                   }},
+                                           KeyCase{"UniqueImages", &UNIQUE_IMAGES_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.count_of_unique_images = 1;
+                                                       r.count_of_unique_images = 2;
+                                                   }},
+                                           KeyCase{"Audio", &AUDIO_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.count_of_audio = 1;
+                                                       r.count_of_audio = 2;
+                                                   }},
+                                           KeyCase{"UniqueAudio", &UNIQUE_AUDIO_SORT_KEY,
+                                                   [](TeaseFields& l, TeaseFields& r) {
+                                                       l.count_of_unique_audio = 1;
+                                                       r.count_of_unique_audio = 2;
+                                                   }}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(MatchCountSortKeyTest, ComparesTheSpansOfTheMatches) {
     TeaseStore store;

@@ -1,7 +1,8 @@
+#include "client/util/tease_match_sorter.hpp"
+
 #include <gtest/gtest.h>
 
 #include "client/output/output_test_support.hpp"
-#include "client/util/tease_match_sorter.hpp"
 
 namespace torvix {
 namespace {

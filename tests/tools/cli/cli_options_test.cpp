@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tools/cli/cli_options.hpp"
+
+#include <gtest/gtest.h>
 
 namespace torvix::cli {
 namespace {
@@ -29,10 +29,29 @@ TEST(CliOptionsTest, DefaultsWithOnlyAQuery) {
 }
 
 TEST(CliOptionsTest, ReadsEveryOptionInItsForms) {
-    const CliOptions options =
-        parsed({"-C", "data", "-q", "--output=summary", "-f", "bbcode", "--no-highlight", "-a", "-r", "-s", "title",
-                "--sort", "hits:asc", "-n3", "--max-matches", "50", "--summary-page", "out.html", "--explain", "--",
-                "-rating", ">=", "4"});
+    const CliOptions options = parsed({"-C",
+                                       "data",
+                                       "-q",
+                                       "--output=summary",
+                                       "-f",
+                                       "bbcode",
+                                       "--no-highlight",
+                                       "-a",
+                                       "-r",
+                                       "-s",
+                                       "title",
+                                       "--sort",
+                                       "hits:asc",
+                                       "-n3",
+                                       "--max-matches",
+                                       "50",
+                                       "--summary-page",
+                                       "out.html",
+                                       "--explain",
+                                       "--",
+                                       "-rating",
+                                       ">=",
+                                       "4"});
     EXPECT_EQ(options.data_dir, "data");
     EXPECT_TRUE(options.quiet);
     EXPECT_EQ(options.output, OutputKind::SUMMARY);
@@ -75,16 +94,16 @@ TEST_P(SortKeyParseTest, UsesTheColumnsFirstClickDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SortKeyParseTest,
-    ::testing::Values(SortKeyCase{"hits", &MATCH_COUNT_SORT_KEY, false}, SortKeyCase{"teaseId", &TEASE_ID_SORT_KEY, false},
-                      SortKeyCase{"date", &DATE_SORT_KEY, false}, SortKeyCase{"rating", &RATING_SORT_KEY, false},
-                      SortKeyCase{"type", &TYPE_SORT_KEY, false}, SortKeyCase{"totm", &TOTM_SORT_KEY, false},
-                      SortKeyCase{"status", &TEASE_STATUS_SORT_KEY, false}, SortKeyCase{"title", &TITLE_SORT_KEY, true},
-                      SortKeyCase{"authorStatus", &AUTHOR_STATUS_SORT_KEY, false},
-                      SortKeyCase{"author", &AUTHOR_NAME_SORT_KEY, true}, SortKeyCase{"authorId", &AUTHOR_ID_SORT_KEY, false},
-                      SortKeyCase{"words", &WORDS_SORT_KEY, false}, SortKeyCase{"images", &IMAGES_SORT_KEY, false},
-                      SortKeyCase{"uniqueImages", &UNIQUE_IMAGES_SORT_KEY, false},
-                      SortKeyCase{"audio", &AUDIO_SORT_KEY, false}, SortKeyCase{"uniqueAudio", &UNIQUE_AUDIO_SORT_KEY, false},
-                      SortKeyCase{"title:desc", &TITLE_SORT_KEY, false}, SortKeyCase{"date:asc", &DATE_SORT_KEY, true}));
+    ::testing::Values(
+        SortKeyCase{"hits", &MATCH_COUNT_SORT_KEY, false}, SortKeyCase{"teaseId", &TEASE_ID_SORT_KEY, false},
+        SortKeyCase{"date", &DATE_SORT_KEY, false}, SortKeyCase{"rating", &RATING_SORT_KEY, false},
+        SortKeyCase{"type", &TYPE_SORT_KEY, false}, SortKeyCase{"totm", &TOTM_SORT_KEY, false},
+        SortKeyCase{"status", &TEASE_STATUS_SORT_KEY, false}, SortKeyCase{"title", &TITLE_SORT_KEY, true},
+        SortKeyCase{"authorStatus", &AUTHOR_STATUS_SORT_KEY, false}, SortKeyCase{"author", &AUTHOR_NAME_SORT_KEY, true},
+        SortKeyCase{"authorId", &AUTHOR_ID_SORT_KEY, false}, SortKeyCase{"words", &WORDS_SORT_KEY, false},
+        SortKeyCase{"images", &IMAGES_SORT_KEY, false}, SortKeyCase{"uniqueImages", &UNIQUE_IMAGES_SORT_KEY, false},
+        SortKeyCase{"audio", &AUDIO_SORT_KEY, false}, SortKeyCase{"uniqueAudio", &UNIQUE_AUDIO_SORT_KEY, false},
+        SortKeyCase{"title:desc", &TITLE_SORT_KEY, false}, SortKeyCase{"date:asc", &DATE_SORT_KEY, true}));
 
 TEST(CliOptionsTest, UnusableCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> cases{

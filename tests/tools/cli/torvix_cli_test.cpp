@@ -53,8 +53,8 @@ protected:
         CapturingPrinter progress;
         mkcatalogue::generate_catalogue(options, progress);
         testing::RecordingProgressDisplay display;
-        teases_ = new std::vector<Tease>(load_teases_from_database_file(
-            *directory_ / "torvix-teases.dat", display, PercentageSlice(0, 100, [](int) {})));
+        teases_ = new std::vector<Tease>(load_teases_from_database_file(*directory_ / "torvix-teases.dat", display,
+                                                                        PercentageSlice(0, 100, [](int) {})));
     }
     static void TearDownTestSuite() {
         std::filesystem::remove_all(*directory_);
@@ -64,8 +64,8 @@ protected:
 
     static RunResult run(const std::vector<std::string>& arguments) {
         const std::filesystem::path err_file = *directory_ / "stderr.txt";
-        std::string command = shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " +
-                              shell_quoted(directory_->string());
+        std::string command =
+            shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " + shell_quoted(directory_->string());
         for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
         command += " 2>" + shell_quoted(err_file.string());
         RunResult result;
@@ -137,7 +137,8 @@ TEST_F(TorvixCliTest, SortKeysComeBeforeTheDefaults) {
                      [](const Tease* a, const Tease* b) { return a->rating() < b->rating(); });
     const auto lines = lines_of(run({"-q", "-s", "rating:asc", "rating >= 4"}).out);
     ASSERT_EQ(lines.size(), expected.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(id_column(lines[i]), std::to_string(expected[i]->tease_id()));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(id_column(lines[i]), std::to_string(expected[i]->tease_id()));
 }
 
 struct OutputCase {
@@ -165,14 +166,20 @@ TEST_P(TorvixCliOutputTest, WritesTheRequestedRendering) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, TorvixCliOutputTest,
-    ::testing::Values(OutputCase{"Summary", {"-o", "summary"}, "Index         1   Hits   1\n", "\n\nIndex         2"},
-                      OutputCase{"MatchingPlain", {"-o", "matching"}, "Index         1", "\nSummary\n"},
-                      OutputCase{"AllPlainWithPageRefs", {"-o", "all", "-r"}, "Index         1", "\nText\n-- Page: '"},
-                      OutputCase{"ListAnsi", {"-f", "ansi"}, "  1:   *1  ", "\x1B[4;31m"},
-                      OutputCase{"ListBBCode", {"-f", "bbcode"}, "[pre]  1:   *1  [url=", "[/pre]"},
-                      OutputCase{"ListHtml", {"-f", "html"}, "<div class=\"listTable\">\n", "<div class=\"totalMatches\">2 matches</div>"},
-                      OutputCase{"SummaryHtml", {"-f", "html", "-o", "summary"}, "<div id=\"summary", "\n\n<div id=\"summary"},
-                      OutputCase{"NoHighlight", {"-f", "ansi", "--no-highlight", "-o", "summary"}, "\x1B[0mIndex   \x1B[0m", "Rating  \x1B[0m", "\x1B[4;31m"}),
+    ::testing::Values(
+        OutputCase{"Summary", {"-o", "summary"}, "Index         1   Hits   1\n", "\n\nIndex         2"},
+        OutputCase{"MatchingPlain", {"-o", "matching"}, "Index         1", "\nSummary\n"},
+        OutputCase{"AllPlainWithPageRefs", {"-o", "all", "-r"}, "Index         1", "\nText\n-- Page: '"},
+        OutputCase{"ListAnsi", {"-f", "ansi"}, "  1:   *1  ", "\x1B[4;31m"},
+        OutputCase{"ListBBCode", {"-f", "bbcode"}, "[pre]  1:   *1  [url=", "[/pre]"},
+        OutputCase{
+            "ListHtml", {"-f", "html"}, "<div class=\"listTable\">\n", "<div class=\"totalMatches\">2 matches</div>"},
+        OutputCase{"SummaryHtml", {"-f", "html", "-o", "summary"}, "<div id=\"summary", "\n\n<div id=\"summary"},
+        OutputCase{"NoHighlight",
+                   {"-f", "ansi", "--no-highlight", "-o", "summary"},
+                   "\x1B[0mIndex   \x1B[0m",
+                   "Rating  \x1B[0m",
+                   "\x1B[4;31m"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TorvixCliTest, ReachingTheMatchLimitWarnsOnStandardError) {
@@ -222,8 +229,9 @@ TEST_F(TorvixCliTest, ExplainAnInvalidQueryInColour) {
     EXPECT_EQ(result.exit_status, 2);
     const auto lines = lines_of(result.out);
     ASSERT_EQ(lines.size(), 5u) << result.out;
-    EXPECT_EQ(lines[0], "Query: \x1B[0m\x1B[38;2;255;255;255mtitle\x1B[0m \x1B[0m\x1B[38;2;255;255;136mcontains\x1B[0m"
-                        "\x1B[38;2;255;204;204;48;2;136;68;68;4m \x1B[0m");
+    EXPECT_EQ(lines[0],
+              "Query: \x1B[0m\x1B[38;2;255;255;255mtitle\x1B[0m \x1B[0m\x1B[38;2;255;255;136mcontains\x1B[0m"
+              "\x1B[38;2;255;204;204;48;2;136;68;68;4m \x1B[0m");
     EXPECT_EQ(lines[1], "Status: Argument Error: Insufficient parameters, expecting plain text");
     EXPECT_EQ(lines[2], "Expansion: title contains");
     EXPECT_EQ(lines[4], "Suggestion: contains ");
