@@ -1,15 +1,27 @@
 // torvix-bench: measures the program's heavy steps on a catalogue and reports JSON on stdout.
 // Each mode is one entry of MODES; add a function and an entry to add a mode.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "client/database/tease_database_loader.hpp"
 #include "client/database/thumbnail_database.hpp"
+#include "client/query/infix_query_parser.hpp"
+#include "client/query/lower_cased_text_cache.hpp"
+#include "client/query/postfix_query_executor.hpp"
+#include "common/parser/arg_token_stream.hpp"
+#include "common/variables/user_variables.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "common/util/json_text.hpp"
 
@@ -37,6 +49,25 @@ public:
     CapturingPrinter normal;
     CapturingPrinter errors;
 };
+
+// Queries in the suite use no variables.
+class NoUserVariables : public IUserVariables {
+public:
+    [[nodiscard]] std::optional<std::string> try_retrieve(std::string_view) const override { return std::nullopt; }
+    [[nodiscard]] std::vector<std::string> get_list_of_names() const override { return {}; }
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> get_list_of_variables() const override {
+        return {};
+    }
+};
+
+// The resident memory of this process now, from the kernel.
+std::int64_t resident_bytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    }
+    return -1;
+}
 
 // The peak resident memory of this process, from the kernel's high-water mark.
 std::int64_t peak_resident_bytes() {
@@ -119,6 +150,163 @@ int run_load(const std::vector<std::string>& arguments) {
     return tease_display.errors.text().empty() && thumbnail_display.errors.text().empty() ? 0 : 1;
 }
 
+// One line of a query suite: "name<TAB>query[<TAB>reference shell command]". The reference
+// command prints match counts, one per line as "N" or "file:N"; they are summed.
+struct SuiteEntry {
+    std::string name;
+    std::string query;
+    std::string reference_command;
+};
+
+std::vector<SuiteEntry> read_suite(const std::filesystem::path& path) {
+    std::vector<SuiteEntry> suite;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        SuiteEntry entry;
+        std::istringstream fields(line);
+        std::getline(fields, entry.name, '\t');
+        std::getline(fields, entry.query, '\t');
+        std::getline(fields, entry.reference_command);
+        suite.push_back(std::move(entry));
+    }
+    return suite;
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+struct ReferenceRun {
+    double seconds = 0.0;
+    std::int64_t match_count = 0;
+    bool succeeded = false;
+};
+
+// Runs the reference command through the shell and sums the counts it prints.
+ReferenceRun run_reference(const std::string& command) {
+    ReferenceRun run;
+    const auto start = std::chrono::steady_clock::now();
+    struct PipeCloser {
+        void operator()(FILE* pipe) const { pclose(pipe); }
+    };
+    std::unique_ptr<FILE, PipeCloser> pipe(popen(command.c_str(), "r"));
+    if (!pipe) return run;
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) output.append(buffer, n);
+    const int status = pclose(pipe.release());
+    run.seconds = seconds_since(start);
+    // ripgrep exits with 1 when nothing matched.
+    run.succeeded = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) <= 1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const auto colon = line.rfind(':');
+        const std::string count = colon == std::string::npos ? line : line.substr(colon + 1);
+        if (!count.empty()) run.match_count += std::stoll(count);
+    }
+    return run;
+}
+
+std::optional<QueryChain> try_parse_query(const std::string& query, std::string& error) {
+    const NoUserVariables no_variables;
+    ArgTokenStream stream(query, no_variables);
+    stream.set_keep_delimiters("()");
+    try {
+        return InfixQueryParser().convert_to_postfix(stream).query_chain;
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+}
+
+// Loads the catalogue once, then runs each query of the suite several times, alternating with
+// its reference command when it has one, so both see the same machine load.
+int run_query(const std::vector<std::string>& arguments) {
+    std::filesystem::path data_dir;
+    std::filesystem::path suite_path;
+    int repetitions = 5;
+    unsigned thread_count = 0;
+    for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
+        if (arguments[i] == "--data-dir") data_dir = arguments[i + 1];
+        if (arguments[i] == "--suite") suite_path = arguments[i + 1];
+        if (arguments[i] == "--repeat") repetitions = std::max(1, std::stoi(arguments[i + 1]));
+        if (arguments[i] == "--threads") thread_count = static_cast<unsigned>(std::stoul(arguments[i + 1]));
+    }
+    if (data_dir.empty() || suite_path.empty()) {
+        std::cerr << "Usage: torvix-bench query --data-dir DIR --suite FILE [--repeat N] [--threads N]\n";
+        return 1;
+    }
+    const std::vector<SuiteEntry> suite = read_suite(suite_path);
+    const PercentageSlice slice(0, 100, [](int) {});
+    BenchProgressDisplay display;
+    auto start = std::chrono::steady_clock::now();
+    const std::vector<Tease> teases = load_teases_from_database_file(data_dir / "torvix-teases.dat", display, slice);
+    const double load_seconds = seconds_since(start);
+    const auto cache = std::make_shared<const LowerCasedTextCache>(teases);
+    const PostfixQueryExecutor executor(cache, thread_count);
+    constexpr std::int64_t NO_LIMIT = std::numeric_limits<std::int64_t>::max();
+
+    OrderedJson results = OrderedJson::array();
+    bool all_ran = display.errors.text().empty();
+    for (const SuiteEntry& entry : suite) {
+        OrderedJson result;
+        result["name"] = entry.name;
+        result["query"] = entry.query;
+        std::string error;
+        const std::optional<QueryChain> chain = try_parse_query(entry.query, error);
+        if (!chain) {
+            result["error"] = error;
+            results.push_back(result);
+            all_ran = false;
+            continue;
+        }
+        // The first run also fills the lower-cased text cache, as the first query of a session does.
+        start = std::chrono::steady_clock::now();
+        const PostfixQueryResult first = executor.execute(teases, *chain, NO_LIMIT);
+        result["firstSeconds"] = seconds_since(start);
+        std::vector<double> times;
+        std::vector<double> reference_times;
+        std::optional<ReferenceRun> reference;
+        for (int r = 0; r < repetitions; ++r) {
+            start = std::chrono::steady_clock::now();
+            const PostfixQueryResult run = executor.execute(teases, *chain, NO_LIMIT);
+            times.push_back(seconds_since(start));
+            if (run.total_match_count != first.total_match_count) all_ran = false;
+            if (!entry.reference_command.empty()) {
+                reference = run_reference(entry.reference_command);
+                reference_times.push_back(reference->seconds);
+                if (!reference->succeeded) all_ran = false;
+            }
+        }
+        result["medianSeconds"] = median_of(times);
+        result["matchingTeases"] = first.list_of_tease_matches.size();
+        result["matchCount"] = first.total_match_count;
+        if (reference) {
+            result["reference"] = {{"command", entry.reference_command},
+                                   {"medianSeconds", median_of(reference_times)},
+                                   {"matchCount", reference->match_count}};
+        }
+        results.push_back(result);
+    }
+
+    OrderedJson report;
+    report["mode"] = "query";
+    report["dataDir"] = data_dir.string();
+    report["teases"] = teases.size();
+    report["threads"] = executor.thread_count();
+    report["repetitions"] = repetitions;
+    report["loadSeconds"] = load_seconds;
+    report["queries"] = results;
+    report["peakResidentBytes"] = peak_resident_bytes();
+    report["finalResidentBytes"] = resident_bytes();
+    std::cout << report.dump(4) << "\n";
+    return all_ran ? 0 : 1;
+}
+
 struct Mode {
     std::string_view name;
     std::string_view usage;
@@ -127,6 +315,9 @@ struct Mode {
 
 constexpr Mode MODES[] = {
     {"load", "load --data-dir DIR   load both data files; times per phase and peak memory", run_load},
+    {"query", "query --data-dir DIR --suite FILE [--repeat N] [--threads N]\n"
+              "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
+              "                      median times, matches, peak and final memory", run_query},
 };
 
 }  // namespace

@@ -12,17 +12,21 @@ torvix_component(catalogue
     client/database/xz_decompressor.cpp
     client/database/json_database_document.cpp
     client/database/database_member_id.cpp
+    client/database/tease_assembly.cpp
+    client/database/streaming_xz_decompressor.cpp
+    client/database/streaming_tease_assembler.cpp
     client/database/tease_database_loader.cpp
     client/database/thumbnail_database.cpp
     client/database/whole_file_reader.cpp
     common/util/tease_urls.cpp
-  LINKS torvix_foundation PkgConfig::SIMDJSON PkgConfig::LZMA)
+  LINKS torvix_foundation PkgConfig::SIMDJSON PkgConfig::LZMA Threads::Threads)
 
 torvix_tests(catalogue
   SOURCES
     client/database/tease_property_test.cpp
     client/database/tease_decoder_test.cpp
     client/database/tease_database_loader_test.cpp
+    client/database/overlapped_tease_load_test.cpp
     client/database/thumbnail_database_test.cpp
     common/util/tease_urls_test.cpp
     tools/mkcatalogue/catalogue_generator_test.cpp
@@ -44,4 +48,4 @@ add_executable(torvix-mkcatalogue ${CMAKE_SOURCE_DIR}/apps/torvix_mkcatalogue.cp
 target_link_libraries(torvix-mkcatalogue PRIVATE torvix_mkcatalogue)
 
 add_executable(torvix-bench ${CMAKE_SOURCE_DIR}/apps/torvix_bench.cpp)
-target_link_libraries(torvix-bench PRIVATE torvix_catalogue)
+target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language)

@@ -33,7 +33,8 @@ void PaddedBuffer::discard_before(std::size_t offset) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(memory_.get());
     const std::uintptr_t from = (start + discarded_ + page - 1) & ~(page - 1);
-    const std::uintptr_t to = (start + std::min(offset, size_)) & ~(page - 1);
+    // Bounded by the capacity, not the size: a buffer may be read while it is still being filled.
+    const std::uintptr_t to = (start + std::min(offset, capacity_)) & ~(page - 1);
     // Each call costs a system call and a TLB flush: give memory back in large steps only.
     constexpr std::uintptr_t STEP = std::uintptr_t{32} << 20;
     if (to <= from || to - from < STEP) return;

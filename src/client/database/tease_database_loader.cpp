@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "client/database/database_load_error.hpp"
-#include "client/database/database_member_id.hpp"
 #include "client/database/json_database_document.hpp"
 #include "client/database/json_node_reader.hpp"
-#include "client/database/tease_decoder.hpp"
+#include "client/database/streaming_tease_assembler.hpp"
+#include "client/database/streaming_xz_decompressor.hpp"
+#include "client/database/tease_assembly.hpp"
 #include "client/database/whole_file_reader.hpp"
 #include "client/database/xz_decompressor.hpp"
 #include "client/output/print_timed_activity.hpp"
@@ -20,66 +20,69 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-std::int64_t read_member_id(std::string_view raw_id, std::string_view name_of_id, std::int64_t minimum) {
-    const auto id = try_parse_member_id(raw_id);
-    if (!id) throw DatabaseLoadError("Invalid " + std::string{name_of_id} + " value " + in_quotes(raw_id));
-    if (*id < minimum) {
-        throw DatabaseLoadError("Out of range " + std::string{name_of_id} + " " + in_quotes(std::to_string(*id)));
-    }
-    return *id;
-}
+// Unpacks on a second thread while this one builds the teases from the text unpacked so far.
+class OverlappedLoad {
+public:
+    explicit OverlappedLoad(std::string_view compressed) : unpacker_(compressed), assembler_(unpacker_.buffer()) {}
 
-AuthorMap assemble_authors(ondemand::value authors_value) {
-    AuthorMap authors;
-    for (auto field_result : take_json(authors_value.get_object())) {
-        ondemand::field field = take_json(std::move(field_result));
-        const std::int64_t author_id = read_member_id(read_json_key(field), "authorId", 0);
-        ondemand::value value = field.value();
-        if (take_json(value.type()) != ondemand::json_type::object) {
-            throw DatabaseLoadError("Database author object @" + std::to_string(author_id) + " is not a dictionary");
-        }
-        const JsonNode object = read_json_node(value);
-        try {
-            authors.insert_or_assign(author_id, std::make_shared<const Author>(load_author(author_id, object)));
-        } catch (const AuthorLoadError& error) {
-            throw DatabaseLoadError(std::string{"Author load error: "} + error.what());
-        }
-    }
-    return authors;
-}
-
-// `discard_before` is told where each tease begins: nothing before it is read again.
-std::vector<Tease> assemble_teases(ondemand::value teases_value, const AuthorMap& authors,
-                                   const std::function<void(const char*)>& discard_before) {
-    std::vector<Tease> teases;
-    // A repeated id replaces the earlier tease in the earlier one's place.
-    std::unordered_map<std::int64_t, std::size_t> index_of_id;
-    for (auto field_result : take_json(teases_value.get_object())) {
-        ondemand::field field = take_json(std::move(field_result));
-        const std::int64_t tease_id = read_member_id(read_json_key(field), "teaseId", 1);
-        ondemand::value value = field.value();
-        discard_before(value.raw_json_token().data());
-        if (take_json(value.type()) != ondemand::json_type::object) {
-            throw DatabaseLoadError("Database tease object #" + std::to_string(tease_id) + " is not a dictionary");
-        }
-        const JsonNode object = read_json_node(value);
-        try {
-            Tease tease = load_tease(tease_id, object, authors);
-            const auto [existing, inserted] = index_of_id.try_emplace(tease_id, teases.size());
-            if (inserted) {
-                teases.push_back(std::move(tease));
-            } else {
-                teases[existing->second] = std::move(tease);
+    // Runs until the text is unpacked; false when this unpacker could not unpack it.
+    bool unpack() {
+        while (!progress_.finished) {
+            progress_ = unpacker_.wait_for_more_than(progress_.available);
+            if (!progress_.finished && assembler_.state() == StreamingTeaseAssembler::State::WORKING) {
+                (void)assembler_.advance(progress_.available, false);
             }
-        } catch (const TeaseLoadError& error) {
-            throw DatabaseLoadError(std::string{"Tease load error: "} + error.what());
         }
+        progress_ = unpacker_.wait_until_finished();
+        return progress_.succeeded;
     }
+
+    // Builds the rest of the teases; empty when the assembler gave up on this text.
+    std::optional<std::vector<Tease>> try_finish() {
+        if (assembler_.state() == StreamingTeaseAssembler::State::WORKING) {
+            (void)assembler_.advance(progress_.available, true);
+        }
+        if (assembler_.state() != StreamingTeaseAssembler::State::COMPLETE) return std::nullopt;
+        return assembler_.take_teases();
+    }
+
+private:
+    StreamingXzDecompressor unpacker_;
+    StreamingTeaseAssembler assembler_;
+    StreamingXzDecompressor::Progress progress_;
+};
+
+PaddedBuffer unpack_whole(std::string_view compressed) {
+    try {
+        return decompress_xz(compressed);
+    } catch (const UnpackError& error) {
+        throw DatabaseLoadError(std::string{"Unpack failed: "} + error.what());
+    }
+}
+
+// The decoded authors and teases of a whole, parsed document.
+std::vector<Tease> assemble_document(JsonDatabaseDocument& document, PaddedBuffer& json) {
+    AuthorMap authors;
+    document.visit_member("ats", [&](ondemand::value value) { authors = assemble_authors(value); });
+    std::vector<Tease> teases;
+    document.visit_member("tss", [&](ondemand::value value) {
+        TeaseListBuilder builder;
+        for (auto field_result : take_json(value.get_object())) {
+            ondemand::field field = take_json(std::move(field_result));
+            const std::int64_t tease_id = read_member_id(read_json_key(field), "teaseId", 1);
+            ondemand::value tease_value = field.value();
+            // The teases are the last thing read, and the largest: give back the text behind
+            // them as they are built, so that the document and the records are not both held whole.
+            json.discard_before(static_cast<std::size_t>(tease_value.raw_json_token().data() - json.data()));
+            builder.add(tease_id, tease_value, authors);
+        }
+        teases = builder.take();
+    });
     return teases;
 }
 
 std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDisplay& display,
-                              const PercentageSlice& slice) {
+                              const PercentageSlice& slice, const TeaseLoadOptions& options) {
     IPrinter& printer = display.normal_printer();
 
     display.set_activity_text("Read");
@@ -93,46 +96,51 @@ std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDispla
     }
     slice.set_progress_percentage(7);
 
+    // The overlapped load gives up on anything but the plain layout and on any problem; the
+    // whole-document load then unpacks again and goes on from there, naming any problem itself.
     display.set_activity_text("Unpack");
+    std::optional<OverlappedLoad> overlapped;
     PaddedBuffer json;
     {
         PrintTimedActivity timer(printer, "  Unpack", "   : ");
-        try {
-            json = decompress_xz(compressed);
-        } catch (const UnpackError& error) {
-            throw DatabaseLoadError(std::string{"Unpack failed: "} + error.what());
+        if (options.overlap_unpacking) {
+            overlapped.emplace(compressed);
+            if (!overlapped->unpack()) overlapped.reset();
         }
+        if (!overlapped) json = unpack_whole(compressed);
     }
-    // Only the unpacked text is needed from here on.
-    std::string{}.swap(compressed);
+    if (!overlapped) std::string{}.swap(compressed);
     slice.set_progress_percentage(45);
 
     display.set_activity_text("Parse");
-    JsonDatabaseDocument document(json);
+    std::optional<std::vector<Tease>> overlapped_teases;
+    std::optional<JsonDatabaseDocument> document;
     {
         PrintTimedActivity timer(printer, "  Parse", "    : ");
-        document.parse();
+        if (overlapped) {
+            overlapped_teases = overlapped->try_finish();
+            overlapped.reset();
+            if (!overlapped_teases) json = unpack_whole(compressed);
+            std::string{}.swap(compressed);
+        }
+        if (!overlapped_teases) {
+            document.emplace(json);
+            document->parse();
+        }
     }
-    document.check_format(TEASE_DATABASE_FORMAT);
+    if (document) document->check_format(TEASE_DATABASE_FORMAT);
     slice.set_progress_percentage(78);
 
     display.set_activity_text("Assemble");
-    document.check_object_member("ats", "authors");
-    document.check_object_member("tss", "teases");
+    if (document) {
+        document->check_object_member("ats", "authors");
+        document->check_object_member("tss", "teases");
+    }
     std::vector<Tease> teases;
     {
         PrintTimedActivity timer(printer, "  Assemble", " : ");
         try {
-            AuthorMap authors;
-            document.visit_member("ats", [&](ondemand::value value) { authors = assemble_authors(value); });
-            // The teases are the last thing read, and the largest: give back the text behind them as
-            // they are built, so that the document and the records are not both held whole.
-            const auto discard_before = [&json](const char* position) {
-                json.discard_before(static_cast<std::size_t>(position - json.data()));
-            };
-            document.visit_member("tss", [&](ondemand::value value) {
-                teases = assemble_teases(value, authors, discard_before);
-            });
+            teases = document ? assemble_document(*document, json) : std::move(*overlapped_teases);
         } catch (const JsonDecodeError& error) {
             throw DatabaseLoadError(std::string{"JSON decode error: "} + error.what());
         }
@@ -155,10 +163,15 @@ std::optional<std::chrono::year_month_day> try_get_extreme_date(std::span<const 
 
 std::vector<Tease> load_teases_from_database_file(const std::filesystem::path& path, IProgressDisplay& display,
                                                   const PercentageSlice& slice) {
+    return load_teases_from_database_file(path, display, slice, TeaseLoadOptions{});
+}
+
+std::vector<Tease> load_teases_from_database_file(const std::filesystem::path& path, IProgressDisplay& display,
+                                                  const PercentageSlice& slice, const TeaseLoadOptions& options) {
     display.set_activity_category("Database");
     PrintTimedActivity timer(display.normal_printer(), "Load database\n", "Load completed: ");
     try {
-        return load_steps(path, display, slice);
+        return load_steps(path, display, slice, options);
     } catch (const std::exception& error) {
         // A damaged or missing file must never stop start-up: report it and go on without teases.
         display.error_printer().writeln(error.what());

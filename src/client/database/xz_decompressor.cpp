@@ -87,6 +87,13 @@ void init_decoder(lzma_stream& stream, bool xz) {
 
 }  // namespace
 
+std::optional<std::uint64_t> try_get_xz_uncompressed_size(std::string_view compressed) {
+    if (!is_xz(compressed)) return std::nullopt;
+    const XzLayout layout = read_xz_layout(compressed);
+    if (layout.block_count == 0) return std::nullopt;
+    return layout.uncompressed_size;
+}
+
 PaddedBuffer decompress_xz(std::string_view compressed) {
     const bool xz = is_xz(compressed);
     const XzLayout layout = xz ? read_xz_layout(compressed) : XzLayout{};

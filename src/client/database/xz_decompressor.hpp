@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "client/database/padded_buffer.hpp"
@@ -20,5 +22,9 @@ inline constexpr std::string_view UNPACK_CUT_SHORT_REASON =
 // Decompresses a whole xz stream (single or multi-block; concatenated streams too) or a legacy
 // LZMA-alone stream into a padded buffer. Throws UnpackError.
 [[nodiscard]] PaddedBuffer decompress_xz(std::string_view compressed);
+
+// The uncompressed size written in the index of a single xz stream that is the whole input;
+// nothing for other inputs or when the index cannot be read.
+[[nodiscard]] std::optional<std::uint64_t> try_get_xz_uncompressed_size(std::string_view compressed);
 
 }  // namespace torvix

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Measures loading and searching on the large sample catalogue against xz and ripgrep, in
+# alternating pairs on the same machine, and writes the table of ratios to bench/RESULTS.md.
+# Usage: bench/run.sh [PAIRS]   (environment: TORVIX_BENCH_BUILD = the Release build directory)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=${TORVIX_BENCH_BUILD:-$ROOT/build/bench-release}
+PAIRS=${1:-5}
+CATALOGUE=$BUILD/bench-catalogue
+DATA=$CATALOGUE/data
+TEXT=$CATALOGUE/page-text.txt
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+for tool in xz rg jq cmake ninja; do
+    command -v "$tool" >/dev/null || { echo "bench/run.sh needs $tool" >&2; exit 1; }
+done
+
+echo "== Release build in $BUILD" >&2
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" --target torvix-bench torvix-mkcatalogue -j2 >/dev/null
+
+# The large preset, made once; its page text also as one plain file for ripgrep.
+if [ ! -f "$CATALOGUE/complete" ]; then
+    echo "== Making the large catalogue (a few minutes)" >&2
+    rm -rf "$CATALOGUE"
+    "$BUILD/torvix-mkcatalogue" --preset large --seed 1 --out "$DATA" --dump-text "$CATALOGUE/text" >&2
+    find "$CATALOGUE/text" -type f -name '*.txt' -print0 | sort -zV | xargs -0 cat >"$TEXT"
+    rm -rf "$CATALOGUE/text"
+    xz -dc -T1 "$DATA/torvix-teases.dat" | wc -c >"$CATALOGUE/json-bytes"
+    touch "$CATALOGUE/complete"
+fi
+JSON_BYTES=$(cat "$CATALOGUE/json-bytes")
+TEXT_BYTES=$(stat -c %s "$TEXT")
+FILE_BYTES=$(stat -c %s "$DATA/torvix-teases.dat")
+
+now() { date +%s.%N; }
+
+# (a) Loading both files vs unpacking the tease file alone, alternating.
+echo "== Load vs xz -dc -T1, $PAIRS pairs" >&2
+: >"$WORK/load.txt"
+: >"$WORK/xz.txt"
+: >"$WORK/load-peak.txt"
+for ((i = 0; i < PAIRS; i++)); do
+    "$BUILD/torvix-bench" load --data-dir "$DATA" >"$WORK/load.json"
+    jq '.teases.seconds + .thumbnails.seconds' "$WORK/load.json" >>"$WORK/load.txt"
+    jq '.peakResidentBytes' "$WORK/load.json" >>"$WORK/load-peak.txt"
+    start=$(now)
+    xz -dc -T1 "$DATA/torvix-teases.dat" >/dev/null
+    echo "$(now) - $start" | bc -l >>"$WORK/xz.txt"
+done
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+LOAD=$(median "$WORK/load.txt")
+XZ=$(median "$WORK/xz.txt")
+LOAD_PEAK=$(median "$WORK/load-peak.txt")
+
+# (b) and (c) The query suite: text queries alternate with the same search by ripgrep.
+RG_LITERAL="rg -i -F --count-matches --no-filename"
+RG_REGEX="rg -i -U --multiline-dotall --count-matches --no-filename"
+T=$'\t'
+cat >"$WORK/suite.tsv" <<SUITE
+common${T}text contains the${T}$RG_LITERAL the '$TEXT'
+rare${T}text contains castle${T}$RG_LITERAL castle '$TEXT'
+non-ASCII${T}text contains smörgåsbord${T}$RG_LITERAL smörgåsbord '$TEXT'
+regex prefix${T}text matches 'keep\s+going'${T}$RG_REGEX 'keep\s+going' '$TEXT'
+regex no prefix${T}text matches '(wait|rest)\s+(again|now)'${T}$RG_REGEX '(wait|rest)\s+(again|now)' '$TEXT'
+title${T}title contains night
+tag${T}tag is denial
+date and rating${T}date >= 2015 and rating >= 4
+nested not${T}(title contains castle or tag is game) and not (rating < 2 or author contains a)
+SUITE
+echo "== Query suite, $PAIRS repetitions each" >&2
+"$BUILD/torvix-bench" query --data-dir "$DATA" --suite "$WORK/suite.tsv" --repeat "$PAIRS" >"$WORK/query.json"
+cp "$WORK/query.json" "$CATALOGUE/last-query.json"
+
+# The table: one row per goal.
+LITERAL=$(jq '.queries[] | select(.name == "common") | .medianSeconds' "$WORK/query.json")
+FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
+{
+    echo "# Benchmark results"
+    echo
+    echo "- Machine: $(uname -srm), $(nproc) hardware threads, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+    echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+    echo "- Catalogue: large preset, seed 1: $(jq '.teases' "$WORK/query.json") teases, tease file $FILE_BYTES bytes," \
+        "JSON $JSON_BYTES bytes, page text $TEXT_BYTES bytes"
+    echo "- Medians of $PAIRS alternating runs"
+    echo
+    echo "| Measure | Torvix | Reference | Ratio | Goal | Matches (Torvix / reference) |"
+    echo "|---|---|---|---|---|---|"
+    printf '| Load both files vs `xz -dc -T1` | %.3f s | %.3f s | %.2f× | ≤ 1.25× | |\n' "$LOAD" "$XZ" "$(echo "$LOAD / $XZ" | bc -l)"
+    printf '| Peak memory during load / JSON | %d MB | %d MB | %.2f× | ≤ 2.5× | |\n' \
+        "$((LOAD_PEAK / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOAD_PEAK / $JSON_BYTES" | bc -l)"
+    printf '| Memory after load and queries / JSON | %d MB | %d MB | %.2f× | ≤ 2.2× | |\n' \
+        "$((FINAL_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$FINAL_RSS / $JSON_BYTES" | bc -l)"
+    jq -r --argjson literal "$LITERAL" '.queries[] |
+        if .error then "| `\(.query)` | error: \(.error) | | | | |"
+        elif .reference then
+            "| `\(.query)` vs ripgrep | \(.medianSeconds * 1000 | floor) ms | \(.reference.medianSeconds * 1000 | floor) ms | \((.medianSeconds / .reference.medianSeconds * 100 | round) / 100)× | ≤ \(if (.query | test("matches")) then "2.0" else "1.0" end)× | \(.matchCount) / \(.reference.matchCount)\(if .matchCount == .reference.matchCount then "" else " (differ)" end) |"
+        else
+            "| `\(.query)` / literal text query | \(.medianSeconds * 1000 * 10 | round / 10) ms | \($literal * 1000 | floor) ms | \((.medianSeconds / $literal * 1000 | round) / 1000)× | ≤ 0.05× | \(.matchCount) |"
+        end' "$WORK/query.json"
+    echo
+    echo "First run of each text query (fills the lower-cased text cache):" \
+        "$(jq -r '[.queries[] | select(.reference) | "\(.name) \(.firstSeconds * 1000 | floor) ms"] | join(", ")' "$WORK/query.json")."
+} >"$WORK/RESULTS.md"
+cp "$WORK/RESULTS.md" "$ROOT/bench/RESULTS.md"
+cat "$WORK/RESULTS.md"
+
+# Counts must agree where the semantics are the same (all the text queries of the suite).
+jq -e '[.queries[] | select(.reference) | .matchCount == .reference.matchCount] | all' "$WORK/query.json" >/dev/null ||
+    { echo "Match counts differ from ripgrep's" >&2; exit 1; }
