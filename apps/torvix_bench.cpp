@@ -103,18 +103,20 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 
 int run_load(const std::vector<std::string>& arguments) {
     std::filesystem::path data_dir;
-    for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
-        if (arguments[i] == "--data-dir") data_dir = arguments[i + 1];
+    TeaseLoadOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--data-dir" && i + 1 < arguments.size()) data_dir = arguments[++i];
+        if (arguments[i] == "--sequential") options.overlap_unpacking = false;
     }
     if (data_dir.empty()) {
-        std::cerr << "Usage: torvix-bench load --data-dir DIR\n";
+        std::cerr << "Usage: torvix-bench load --data-dir DIR [--sequential]\n";
         return 1;
     }
     const PercentageSlice slice(0, 100, [](int) {});
 
     BenchProgressDisplay tease_display;
     auto start = std::chrono::steady_clock::now();
-    const std::vector<Tease> teases = load_teases_from_database_file(data_dir / "torvix-teases.dat", tease_display, slice);
+    const std::vector<Tease> teases = load_teases_from_database_file(data_dir / "torvix-teases.dat", tease_display, slice, options);
     const double tease_seconds = seconds_since(start);
     const std::int64_t peak_after_teases = peak_resident_bytes();
 
@@ -246,7 +248,17 @@ int run_query(const std::vector<std::string>& arguments) {
     auto start = std::chrono::steady_clock::now();
     const std::vector<Tease> teases = load_teases_from_database_file(data_dir / "torvix-teases.dat", display, slice);
     const double load_seconds = seconds_since(start);
+    const std::int64_t resident_after_load = resident_bytes();
     const auto cache = std::make_shared<const LowerCasedTextCache>(teases);
+    // What the text queries need prepared: every lower-cased text, made now rather than by the
+    // first query, so that the memory it holds is measured apart from any query's results.
+    start = std::chrono::steady_clock::now();
+    for (const Tease& tease : teases) {
+        (void)cache->try_get_fields(tease);
+        (void)cache->try_get_page_texts(tease);
+    }
+    const double prepare_seconds = seconds_since(start);
+    const std::int64_t resident_after_preparing = resident_bytes();
     const PostfixQueryExecutor executor(cache, thread_count);
     constexpr std::int64_t NO_LIMIT = std::numeric_limits<std::int64_t>::max();
 
@@ -264,8 +276,7 @@ int run_query(const std::vector<std::string>& arguments) {
             all_ran = false;
             continue;
         }
-        // The first run also fills the lower-cased text cache, as the first query of a session does.
-        start = std::chrono::steady_clock::now();
+                start = std::chrono::steady_clock::now();
         const PostfixQueryResult first = executor.execute(teases, *chain, NO_LIMIT);
         result["firstSeconds"] = seconds_since(start);
         std::vector<double> times;
@@ -283,6 +294,7 @@ int run_query(const std::vector<std::string>& arguments) {
             }
         }
         result["medianSeconds"] = median_of(times);
+        result["residentBytesAfter"] = resident_bytes();
         result["matchingTeases"] = first.list_of_tease_matches.size();
         result["matchCount"] = first.total_match_count;
         if (reference) {
@@ -300,6 +312,9 @@ int run_query(const std::vector<std::string>& arguments) {
     report["threads"] = executor.thread_count();
     report["repetitions"] = repetitions;
     report["loadSeconds"] = load_seconds;
+    report["residentBytesAfterLoad"] = resident_after_load;
+    report["prepareSeconds"] = prepare_seconds;
+    report["residentBytesAfterPreparing"] = resident_after_preparing;
     report["queries"] = results;
     report["peakResidentBytes"] = peak_resident_bytes();
     report["finalResidentBytes"] = resident_bytes();
@@ -314,7 +329,9 @@ struct Mode {
 };
 
 constexpr Mode MODES[] = {
-    {"load", "load --data-dir DIR   load both data files; times per phase and peak memory", run_load},
+    {"load", "load --data-dir DIR [--sequential]\n"
+             "                      load both data files (unpacking first, then parsing, with --sequential);\n"
+             "                      times per phase and peak memory", run_load},
     {"query", "query --data-dir DIR --suite FILE [--repeat N] [--threads N]\n"
               "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
               "                      median times, matches, peak and final memory", run_query},

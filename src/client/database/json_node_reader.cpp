@@ -95,8 +95,7 @@ void validate_json_value(ondemand::value value, std::string& scratch) {
         case ondemand::json_type::string: {
             const std::string_view body = string_token_body(value.raw_json_token());
             take_json(value.get_raw_json_string());
-            scratch.clear();
-            append_unescaped_json_string(body, scratch);
+            check_json_string(body, scratch);
             return;
         }
         case ondemand::json_type::number: read_number(value); return;

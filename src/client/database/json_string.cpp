@@ -42,8 +42,18 @@ void append_utf8(std::uint32_t code_point, std::string& out) {
 [[noreturn]] void fail(std::string_view what) { throw JsonDecodeError(std::string{what}); }
 
 void check_no_control_characters(std::string_view chunk) {
-    for (const char c : chunk) {
-        if (static_cast<unsigned char>(c) < 0x20) fail("Invalid control character in string");
+    // Page texts are long: take the smallest byte of each block in a loop the compiler can
+    // vectorise, and look closer only at the end.
+    constexpr std::size_t BLOCK = 64;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+    std::size_t position = 0;
+    for (; position + BLOCK <= chunk.size(); position += BLOCK) {
+        unsigned char smallest = 0xFF;
+        for (std::size_t i = 0; i < BLOCK; ++i) smallest = bytes[position + i] < smallest ? bytes[position + i] : smallest;
+        if (smallest < 0x20) fail("Invalid control character in string");
+    }
+    for (; position < chunk.size(); ++position) {
+        if (bytes[position] < 0x20) fail("Invalid control character in string");
     }
 }
 
@@ -96,6 +106,15 @@ void append_unescaped_json_string(std::string_view body, std::string& out) {
             default: fail("Invalid \\escape in string");
         }
     }
+}
+
+void check_json_string(std::string_view body, std::string& scratch) {
+    if (body.find('\\') == std::string_view::npos) {
+        check_no_control_characters(body);
+        return;
+    }
+    scratch.clear();
+    append_unescaped_json_string(body, scratch);
 }
 
 std::string unescape_json_string(std::string_view body) {

@@ -20,4 +20,8 @@ void append_unescaped_json_string(std::string_view body, std::string& out);
 
 [[nodiscard]] std::string unescape_json_string(std::string_view body);
 
+// Checks the body as append_unescaped_json_string would, throwing the same errors; bodies with
+// escapes are decoded into `scratch`, others are only scanned.
+void check_json_string(std::string_view body, std::string& scratch);
+
 }  // namespace torvix
