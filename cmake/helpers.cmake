@@ -45,6 +45,6 @@ function(torvix_tests name)
   target_compile_definitions(torvix_tests_${name} PRIVATE
     TORVIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TORVIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(torvix_tests_${name} DISCOVERY_MODE PRE_TEST
+  gtest_discover_tests(torvix_tests_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
