@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include "client/database/tease_database_loader.hpp"
@@ -97,6 +98,14 @@ OrderedJson phase_seconds(const std::string& log) {
     return phases;
 }
 
+// Processor time of all threads of this process so far, user and system.
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -148,6 +157,7 @@ int run_load(const std::vector<std::string>& arguments) {
                             {"phases", phase_seconds(thumbnail_display.normal.text())},
                             {"errors", thumbnail_display.errors.text()}};
     report["peakResidentBytes"] = peak_resident_bytes();
+    report["cpuSeconds"] = cpu_seconds();
     std::cout << report.dump(4) << "\n";
     return tease_display.errors.text().empty() && thumbnail_display.errors.text().empty() ? 0 : 1;
 }

@@ -106,4 +106,17 @@ void validate_json_value(ondemand::value value, std::string& scratch) {
     }
 }
 
+void check_json_node_strings(const JsonNode& node, std::string& scratch) {
+    switch (node.type()) {
+        case JsonNode::Type::STRING: check_json_string(node.escaped_string(), scratch); return;
+        case JsonNode::Type::ARRAY:
+            for (const JsonNode& item : node.items()) check_json_node_strings(item, scratch);
+            return;
+        case JsonNode::Type::OBJECT:
+            for (const JsonMember& member : node.members()) check_json_node_strings(member.value, scratch);
+            return;
+        default: return;
+    }
+}
+
 }  // namespace torvix

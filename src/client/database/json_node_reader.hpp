@@ -29,6 +29,11 @@ std::string read_json_key(simdjson::ondemand::field& field);
 // decoded into `scratch`, which is reused, so nothing grows with the document.
 void validate_json_value(simdjson::ondemand::value value, std::string& scratch);
 
+// Checks every string of a node read by read_json_node as validate_json_value checks them, so
+// that reading and then checking the node finds exactly the faults that validating the value
+// finds, in one walk of the document instead of two.
+void check_json_node_strings(const JsonNode& node, std::string& scratch);
+
 // The text between a string token's quotes ("..." possibly followed by white space).
 std::string_view string_token_body(std::string_view token);
 

@@ -107,6 +107,17 @@ ondemand::value StreamingTeaseAssembler::parse_object() {
     return take_json(document_.get_value());
 }
 
+JsonNode StreamingTeaseAssembler::read_object() {
+    const std::size_t length = scan_.position - scan_.start;
+    const simdjson::padded_string_view text(buffer_.data() + scan_.start, length, length + PaddedBuffer::PADDING);
+    document_ = take_json(parser_.iterate(text));
+    JsonNode object = read_json_node(take_json(document_.get_value()));
+    const char* trailing = nullptr;
+    if (document_.current_location().get(trailing) == simdjson::SUCCESS) throw JsonDecodeError("Extra data");
+    check_json_node_strings(object, scratch_);
+    return object;
+}
+
 StreamingTeaseAssembler::Outcome StreamingTeaseAssembler::read_tease_key() {
     std::size_t position = position_;
     if (const Outcome outcome = match_tokens(position, {"\""}); outcome != Outcome::DONE) return outcome;
@@ -166,7 +177,7 @@ StreamingTeaseAssembler::Outcome StreamingTeaseAssembler::take_step() {
         case Step::TEASE:
             outcome = scan_object();
             if (outcome != Outcome::DONE) return outcome;
-            teases_.add(tease_id_, parse_object(), authors_);
+            teases_.add(tease_id_, read_object(), authors_);
             // Nothing before the next tease is read again.
             buffer_.discard_before(scan_.start);
             position_ = scan_.position;

@@ -47,6 +47,8 @@ private:
     Outcome read_tease_key();
     // Parses the scanned object and checks it as a whole. Throws on any problem.
     simdjson::ondemand::value parse_object();
+    // The same, read into a node.
+    JsonNode read_object();
 
     PaddedBuffer& buffer_;
     std::size_t available_ = 0;

@@ -44,7 +44,10 @@ void TeaseListBuilder::add(std::int64_t tease_id, ondemand::value value, const A
     if (take_json(value.type()) != ondemand::json_type::object) {
         throw DatabaseLoadError("Database tease object #" + std::to_string(tease_id) + " is not a dictionary");
     }
-    const JsonNode object = read_json_node(value);
+    add(tease_id, read_json_node(value), authors);
+}
+
+void TeaseListBuilder::add(std::int64_t tease_id, const JsonNode& object, const AuthorMap& authors) {
     try {
         Tease tease = load_tease(tease_id, object, authors);
         const auto [existing, inserted] = index_of_id_.try_emplace(tease_id, teases_.size());

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/database/json_node.hpp"
 #include "client/database/tease.hpp"
 #include "client/database/tease_decoder.hpp"
 
@@ -27,6 +28,8 @@ public:
     // Decodes one tease member's value against the authors. Throws DatabaseLoadError or
     // JsonDecodeError.
     void add(std::int64_t tease_id, simdjson::ondemand::value value, const AuthorMap& authors);
+    // The same for a tease object already read.
+    void add(std::int64_t tease_id, const JsonNode& object, const AuthorMap& authors);
 
     [[nodiscard]] std::vector<Tease> take() { return std::move(teases_); }
 
