@@ -48,6 +48,9 @@ JsonNode read_json_node(ondemand::value value) {
         case ondemand::json_type::object: {
             ondemand::object object = take_json(value.get_object());
             std::vector<JsonMember> members;
+            // Most objects of the data files are pages of two members; growing from one costs
+            // an allocation per page.
+            members.reserve(4);
             for (auto field_result : object) {
                 ondemand::field field = take_json(std::move(field_result));
                 std::string key = read_json_key(field);
@@ -58,6 +61,7 @@ JsonNode read_json_node(ondemand::value value) {
         case ondemand::json_type::array: {
             ondemand::array array = take_json(value.get_array());
             std::vector<JsonNode> items;
+            items.reserve(8);
             for (auto item : array) items.push_back(read_json_node(take_json(std::move(item))));
             return JsonNode::array(std::move(items));
         }

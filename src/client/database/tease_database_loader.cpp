@@ -86,7 +86,7 @@ std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDispla
     IPrinter& printer = display.normal_printer();
 
     display.set_activity_text("Read");
-    std::string compressed;
+    PaddedBuffer compressed;
     {
         PrintTimedActivity timer(printer, "  Read", "     : ");
         std::string reason;
@@ -104,12 +104,12 @@ std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDispla
     {
         PrintTimedActivity timer(printer, "  Unpack", "   : ");
         if (options.overlap_unpacking) {
-            overlapped.emplace(compressed);
+            overlapped.emplace(compressed.view());
             if (!overlapped->unpack()) overlapped.reset();
         }
-        if (!overlapped) json = unpack_whole(compressed);
+        if (!overlapped) json = unpack_whole(compressed.view());
     }
-    if (!overlapped) std::string{}.swap(compressed);
+    if (!overlapped) compressed.release();
     slice.set_progress_percentage(45);
 
     display.set_activity_text("Parse");
@@ -120,8 +120,8 @@ std::vector<Tease> load_steps(const std::filesystem::path& path, IProgressDispla
         if (overlapped) {
             overlapped_teases = overlapped->try_finish();
             overlapped.reset();
-            if (!overlapped_teases) json = unpack_whole(compressed);
-            std::string{}.swap(compressed);
+            if (!overlapped_teases) json = unpack_whole(compressed.view());
+            compressed.release();
         }
         if (!overlapped_teases) {
             document.emplace(json);

@@ -56,7 +56,7 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
     IPrinter& printer = display.normal_printer();
 
     display.set_activity_text("Read");
-    std::string file;
+    PaddedBuffer file;
     std::size_t index_size = 0;
     {
         PrintTimedActivity timer(printer, "  Read", "     : ");
@@ -65,7 +65,7 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
         if (!bytes) throw DatabaseLoadError("File access error: " + reason);
         file = std::move(*bytes);
         for (std::size_t i = 0; i < 4 && i < file.size(); ++i) {
-            index_size = (index_size << 8) | static_cast<std::uint8_t>(file[i]);
+            index_size = (index_size << 8) | static_cast<std::uint8_t>(file.data()[i]);
         }
     }
     const std::size_t index_start = std::min<std::size_t>(4, file.size());
@@ -81,7 +81,7 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
         if (index_start + index_size > file.size()) {
             throw DatabaseLoadError(std::string{"Unpack failed: "} + std::string{UNPACK_CUT_SHORT_REASON});
         }
-        index_json = unpack(std::string_view{file}.substr(index_start, images_start - index_start));
+        index_json = unpack(file.view().substr(index_start, images_start - index_start));
     }
     slice.set_progress_percentage(12);
 
@@ -105,9 +105,9 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
     PaddedBuffer image_block;
     {
         PrintTimedActivity timer(printer, "  Unpack", "   : ");
-        image_block = unpack(std::string_view{file}.substr(images_start));
+        image_block = unpack(file.view().substr(images_start));
     }
-    std::string{}.swap(file);
+    file.release();
     slice.set_progress_percentage(99);
 
     display.set_activity_text("Assemble images");

@@ -15,7 +15,7 @@ struct CloseFile {
 
 }  // namespace
 
-std::optional<std::string> try_read_whole_file(const std::filesystem::path& path, std::string& error) {
+std::optional<PaddedBuffer> try_read_whole_file(const std::filesystem::path& path, std::string& error) {
     std::error_code status_error;
     if (std::filesystem::is_directory(path, status_error)) {
         error = std::strerror(EISDIR);
@@ -26,23 +26,20 @@ std::optional<std::string> try_read_whole_file(const std::filesystem::path& path
         error = std::strerror(errno);
         return std::nullopt;
     }
-    std::string content;
     const auto size = std::filesystem::file_size(path, status_error);
-    if (!status_error) content.resize(size);
-    std::size_t filled = std::fread(content.data(), 1, content.size(), file.get());
+    // Room for one byte more than measured, so that reaching the end needs no second buffer.
+    PaddedBuffer content(status_error ? 65536 : static_cast<std::size_t>(size) + 1);
+    std::size_t filled = 0;
     // The file may have changed size since it was measured: read whatever else there is.
-    char chunk[65536];
     while (!std::ferror(file.get()) && !std::feof(file.get())) {
-        const std::size_t count = std::fread(chunk, 1, sizeof chunk, file.get());
-        content.resize(filled);
-        content.append(chunk, count);
-        filled += count;
+        if (filled == content.capacity()) content.reserve(content.capacity() * 2);
+        filled += std::fread(content.data() + filled, 1, content.capacity() - filled, file.get());
     }
     if (std::ferror(file.get())) {
         error = std::strerror(errno != 0 ? errno : EIO);
         return std::nullopt;
     }
-    content.resize(filled);
+    content.set_size(filled);
     return content;
 }
 
