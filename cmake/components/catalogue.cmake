@@ -28,6 +28,7 @@ torvix_tests(catalogue
     client/database/tease_database_loader_test.cpp
     client/database/overlapped_tease_load_test.cpp
     client/database/json_string_test.cpp
+    client/database/xz_decompressor_test.cpp
     client/database/thumbnail_database_test.cpp
     common/util/tease_urls_test.cpp
     tools/mkcatalogue/catalogue_generator_test.cpp

@@ -43,9 +43,9 @@ std::vector<IndexEntry> read_index_entries(ondemand::value index_value) {
     return entries;
 }
 
-PaddedBuffer unpack(std::string_view bytes) {
+PaddedBuffer unpack(std::string_view bytes, unsigned thread_count = 1) {
     try {
-        return decompress_xz(bytes);
+        return decompress_xz(bytes, thread_count);
     } catch (const UnpackError& error) {
         throw DatabaseLoadError(std::string{"Unpack failed: "} + error.what());
     }
@@ -105,7 +105,9 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
     PaddedBuffer image_block;
     {
         PrintTimedActivity timer(printer, "  Unpack", "   : ");
-        image_block = unpack(file.view().substr(images_start));
+        // Images hardly compress and so unpack slowly; the tease file is loaded by now and the
+        // other core idle, so their blocks are unpacked two at a time.
+        image_block = unpack(file.view().substr(images_start), 2);
     }
     file.release();
     slice.set_progress_percentage(99);

@@ -74,9 +74,18 @@ std::uint64_t alone_size_hint(std::string_view bytes) {
     return size == std::numeric_limits<std::uint64_t>::max() ? 0 : size;
 }
 
-void init_decoder(lzma_stream& stream, bool xz) {
-    // One thread: measured on a shared two-core machine, the threaded decoder spent more
-    // processor time on its block buffers than it saved in waiting.
+void init_decoder(lzma_stream& stream, bool xz, unsigned thread_count) {
+    if (xz && thread_count > 1) {
+        lzma_mt options{};
+        options.flags = LZMA_CONCATENATED;
+        options.threads = thread_count;
+        options.memlimit_threading = std::numeric_limits<std::uint64_t>::max();
+        options.memlimit_stop = std::numeric_limits<std::uint64_t>::max();
+        const lzma_ret code = lzma_stream_decoder_mt(&stream, &options);
+        if (code != LZMA_OK) fail(code);
+        return;
+    }
+    // One thread unless asked: the tease file is unpacked while the other core builds teases.
     const lzma_ret code =
         xz ? lzma_stream_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), LZMA_CONCATENATED)
            // The automatic decoder checks LZMA-alone headers strictly, so that text which merely
@@ -94,7 +103,7 @@ std::optional<std::uint64_t> try_get_xz_uncompressed_size(std::string_view compr
     return layout.uncompressed_size;
 }
 
-PaddedBuffer decompress_xz(std::string_view compressed) {
+PaddedBuffer decompress_xz(std::string_view compressed, unsigned thread_count) {
     const bool xz = is_xz(compressed);
     const XzLayout layout = xz ? read_xz_layout(compressed) : XzLayout{};
     const std::uint64_t hint = xz ? layout.uncompressed_size : alone_size_hint(compressed);
@@ -104,16 +113,21 @@ PaddedBuffer decompress_xz(std::string_view compressed) {
 
     LzmaStream holder;
     lzma_stream& stream = holder.stream;
-    init_decoder(stream, xz);
+    const unsigned threads = layout.block_count > 1 ? thread_count : 1;
+    init_decoder(stream, xz, threads);
+    // The threaded decoder works side by side only when handed the output a piece at a time;
+    // given all of it at once it unpacks on the calling thread alone.
+    const std::size_t step = threads > 1 ? std::size_t{1} << 20 : std::numeric_limits<std::size_t>::max();
     stream.next_in = reinterpret_cast<const std::uint8_t*>(compressed.data());
     stream.avail_in = compressed.size();
     std::size_t written = 0;
     while (true) {
         if (written == output.capacity()) output.reserve(output.capacity() + output.capacity() / 2 + 4096);
         stream.next_out = reinterpret_cast<std::uint8_t*>(output.data() + written);
-        stream.avail_out = output.capacity() - written;
+        const std::size_t room = std::min(step, output.capacity() - written);
+        stream.avail_out = room;
         const lzma_ret code = lzma_code(&stream, LZMA_FINISH);
-        written = output.capacity() - stream.avail_out;
+        written += room - stream.avail_out;
         if (code == LZMA_STREAM_END) break;
         if (code == LZMA_OK) continue;
         // No progress for want of output space is not an error: grow and go on.
