@@ -1,6 +1,8 @@
 #include "client/query/lower_cased_text_cache.hpp"
 
 #include <functional>
+#include <limits>
+#include <stdexcept>
 
 #include "client/query/text_search.hpp"
 
@@ -17,12 +19,31 @@ LowerCasedFields lower_case_fields(const Tease& tease) {
     return fields;
 }
 
-std::vector<std::string> lower_case_page_texts(const Tease& tease) {
-    std::vector<std::string> page_texts;
-    page_texts.reserve(tease.list_of_pages().size());
-    for (const auto& page : tease.list_of_pages()) page_texts.push_back(lower_case_text(page.text));
-    return page_texts;
+LowerCasedPageTexts::LowerCasedPageTexts(const Tease& tease) {
+    const auto& pages = tease.list_of_pages();
+    std::size_t total = 0;
+    for (const TeasePage& page : pages) total += page.text.size();
+    text_.reserve(total);
+    ends_.reserve(pages.size());
+    for (const TeasePage& page : pages) {
+        text_ += lower_case_text(page.text);
+        if (text_.size() > std::numeric_limits<std::uint32_t>::max()) {
+            throw std::length_error("Page text of one tease too long to search");
+        }
+        ends_.push_back(static_cast<std::uint32_t>(text_.size()));
+    }
+    // A few code points lengthen when lower-cased; do not keep the slack of a grown block.
+    if (text_.capacity() > text_.size() + text_.size() / 16) text_.shrink_to_fit();
 }
+
+std::vector<std::string> LowerCasedPageTexts::to_vector() const {
+    std::vector<std::string> texts;
+    texts.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) texts.emplace_back((*this)[i]);
+    return texts;
+}
+
+LowerCasedPageTexts lower_case_page_texts(const Tease& tease) { return LowerCasedPageTexts(tease); }
 
 LowerCasedTextCache::LowerCasedTextCache(std::span<const Tease> list_of_teases)
     : list_of_teases_(list_of_teases), slots_(std::make_unique<Slot[]>(list_of_teases.size())) {}
@@ -43,7 +64,7 @@ const LowerCasedFields* LowerCasedTextCache::try_get_fields(const Tease& tease) 
     return &slot->fields;
 }
 
-const std::vector<std::string>* LowerCasedTextCache::try_get_page_texts(const Tease& tease) const {
+const LowerCasedPageTexts* LowerCasedTextCache::try_get_page_texts(const Tease& tease) const {
     Slot* const slot = try_find_slot(tease);
     if (slot == nullptr) return nullptr;
     std::call_once(slot->pages_once, [&] { slot->page_texts = lower_case_page_texts(tease); });

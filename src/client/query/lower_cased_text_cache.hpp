@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/database/tease.hpp"
@@ -17,6 +19,27 @@ struct LowerCasedFields {
     std::string author_name;
     std::string thumbnail;
     std::vector<std::string> list_of_tags;
+};
+
+// The lower-cased texts of a tease's pages, in page order, kept one after another in a single
+// block: hundreds of megabytes of page text would otherwise cost one allocation per page.
+class LowerCasedPageTexts {
+public:
+    LowerCasedPageTexts() = default;
+    explicit LowerCasedPageTexts(const Tease& tease);
+
+    [[nodiscard]] std::size_t size() const { return ends_.size(); }
+    [[nodiscard]] bool empty() const { return ends_.empty(); }
+    [[nodiscard]] std::string_view operator[](std::size_t index) const {
+        const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view{text_}.substr(begin, ends_[index] - begin);
+    }
+
+    [[nodiscard]] std::vector<std::string> to_vector() const;
+
+private:
+    std::string text_;
+    std::vector<std::uint32_t> ends_;
 };
 
 // Lower-cased texts of a catalogue, made once per tease on first request and then kept, so that
@@ -33,7 +56,7 @@ public:
     // The texts of a tease of this catalogue; null for a tease that is not part of it.
     [[nodiscard]] const LowerCasedFields* try_get_fields(const Tease& tease) const;
     // The page texts, in page order; null for a tease that is not part of the catalogue.
-    [[nodiscard]] const std::vector<std::string>* try_get_page_texts(const Tease& tease) const;
+    [[nodiscard]] const LowerCasedPageTexts* try_get_page_texts(const Tease& tease) const;
 
     // True when the cache was made for exactly this catalogue.
     [[nodiscard]] bool is_for(std::span<const Tease> list_of_teases) const;
@@ -43,7 +66,7 @@ private:
         std::once_flag fields_once;
         std::once_flag pages_once;
         LowerCasedFields fields;
-        std::vector<std::string> page_texts;
+        LowerCasedPageTexts page_texts;
     };
 
     [[nodiscard]] Slot* try_find_slot(const Tease& tease) const;
@@ -53,6 +76,6 @@ private:
 };
 
 [[nodiscard]] LowerCasedFields lower_case_fields(const Tease& tease);
-[[nodiscard]] std::vector<std::string> lower_case_page_texts(const Tease& tease);
+[[nodiscard]] LowerCasedPageTexts lower_case_page_texts(const Tease& tease);
 
 }  // namespace torvix

@@ -26,7 +26,7 @@ const LowerCasedFields& QueryResources::lower_cased_fields(const Tease& tease) {
     return fields_;
 }
 
-const std::vector<std::string>& QueryResources::lower_cased_page_texts(const Tease& tease) {
+const LowerCasedPageTexts& QueryResources::lower_cased_page_texts(const Tease& tease) {
     if (cache_ != nullptr) {
         if (const auto* page_texts = cache_->try_get_page_texts(tease)) return *page_texts;
     }

@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] pcre2_match_data_8* match_data();
     [[nodiscard]] const LowerCasedFields& lower_cased_fields(const Tease& tease);
-    [[nodiscard]] const std::vector<std::string>& lower_cased_page_texts(const Tease& tease);
+    [[nodiscard]] const LowerCasedPageTexts& lower_cased_page_texts(const Tease& tease);
 
 private:
     struct MatchDataDeleter {
@@ -35,7 +35,7 @@ private:
     const Tease* fields_tease_ = nullptr;
     LowerCasedFields fields_;
     const Tease* pages_tease_ = nullptr;
-    std::vector<std::string> page_texts_;
+    LowerCasedPageTexts page_texts_;
 };
 
 }  // namespace torvix

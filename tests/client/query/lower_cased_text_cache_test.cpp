@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "client/query/text_search.hpp"
 #include "query_test_catalogue.hpp"
 
 namespace torvix {
@@ -32,7 +33,7 @@ TEST(LowerCasedTextCacheTest, MakesEachTeasesTextsOnceAndOnlyForItsCatalogue) {
     EXPECT_EQ(cache.try_get_fields(teases[1]), fields);
     const auto* pages = cache.try_get_page_texts(teases[2]);
     ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(*pages, (std::vector<std::string>{"page one", "page two"}));
+    EXPECT_EQ(pages->to_vector(), (std::vector<std::string>{"page one", "page two"}));
 
     const auto other = mixed_case_catalogue(1);
     EXPECT_EQ(cache.try_get_fields(other[0]), nullptr);
@@ -42,10 +43,29 @@ TEST(LowerCasedTextCacheTest, MakesEachTeasesTextsOnceAndOnlyForItsCatalogue) {
     EXPECT_FALSE(cache.is_for(std::span<const Tease>(teases).first(2)));
 }
 
+// The pages are kept in one block: each must still read back as its own lower-cased text,
+// including empty pages and code points that lengthen when lower-cased.
+TEST(LowerCasedTextCacheTest, PageTextsKeepEachPageApart) {
+    const std::vector<std::string> texts{"", "Page ONE", "\u0130STANBUL \u1E9E", "", "\u03A9mega \U0001F600 X\nY", ""};
+    auto fields = query_test::tease_fields(1);
+    fields.list_of_pages = query_test::pages(texts);
+    const Tease tease(std::move(fields));
+    const LowerCasedPageTexts lowered(tease);
+    ASSERT_EQ(lowered.size(), texts.size());
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(lowered[i], lower_case_text(texts[i])) << i;
+        expected.push_back(lower_case_text(texts[i]));
+    }
+    EXPECT_EQ(lowered.to_vector(), expected);
+    EXPECT_EQ(lowered[1], "page one");
+    EXPECT_TRUE(LowerCasedPageTexts().empty());
+}
+
 TEST(LowerCasedTextCacheTest, ThreadsAskingAtOnceShareOneCopy) {
     const auto teases = mixed_case_catalogue(200);
     const LowerCasedTextCache cache(teases);
-    std::vector<std::vector<const std::vector<std::string>*>> seen(4);
+    std::vector<std::vector<const LowerCasedPageTexts*>> seen(4);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t) {
         threads.emplace_back([&, t] {
@@ -54,7 +74,7 @@ TEST(LowerCasedTextCacheTest, ThreadsAskingAtOnceShareOneCopy) {
     }
     for (auto& thread : threads) thread.join();
     for (std::size_t t = 1; t < seen.size(); ++t) EXPECT_EQ(seen[t], seen[0]);
-    EXPECT_EQ(*seen[0][199], (std::vector<std::string>{"page one", "page two"}));
+    EXPECT_EQ(seen[0][199]->to_vector(), (std::vector<std::string>{"page one", "page two"}));
 }
 
 }  // namespace
