@@ -1,30 +1,30 @@
 // torvix-bench: measures the program's heavy steps on a catalogue and reports JSON on stdout.
 // Each mode is one entry of MODES; add a function and an entry to add a mode.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <memory>
-#include <optional>
 #include <iostream>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include "client/database/tease_database_loader.hpp"
 #include "client/database/thumbnail_database.hpp"
 #include "client/query/infix_query_parser.hpp"
 #include "client/query/lower_cased_text_cache.hpp"
 #include "client/query/postfix_query_executor.hpp"
-#include "common/parser/arg_token_stream.hpp"
-#include "common/variables/user_variables.hpp"
 #include "common/output/print/capturing_printer.hpp"
+#include "common/parser/arg_token_stream.hpp"
 #include "common/util/json_text.hpp"
+#include "common/variables/user_variables.hpp"
 
 namespace {
 
@@ -56,9 +56,7 @@ class NoUserVariables : public IUserVariables {
 public:
     [[nodiscard]] std::optional<std::string> try_retrieve(std::string_view) const override { return std::nullopt; }
     [[nodiscard]] std::vector<std::string> get_list_of_names() const override { return {}; }
-    [[nodiscard]] std::vector<std::pair<std::string, std::string>> get_list_of_variables() const override {
-        return {};
-    }
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> get_list_of_variables() const override { return {}; }
 };
 
 // The resident memory of this process now, from the kernel.
@@ -102,7 +100,9 @@ OrderedJson phase_seconds(const std::string& log) {
 double cpu_seconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -125,7 +125,8 @@ int run_load(const std::vector<std::string>& arguments) {
 
     BenchProgressDisplay tease_display;
     auto start = std::chrono::steady_clock::now();
-    const std::vector<Tease> teases = load_teases_from_database_file(data_dir / "torvix-teases.dat", tease_display, slice, options);
+    const std::vector<Tease> teases =
+        load_teases_from_database_file(data_dir / "torvix-teases.dat", tease_display, slice, options);
     const double tease_seconds = seconds_since(start);
     const std::int64_t peak_after_teases = peak_resident_bytes();
 
@@ -139,7 +140,8 @@ int run_load(const std::vector<std::string>& arguments) {
     std::int64_t page_text_bytes = 0;
     for (const Tease& tease : teases) {
         pages += static_cast<std::int64_t>(tease.list_of_pages().size());
-        for (const TeasePage& page : tease.list_of_pages()) page_text_bytes += static_cast<std::int64_t>(page.text.size());
+        for (const TeasePage& page : tease.list_of_pages())
+            page_text_bytes += static_cast<std::int64_t>(page.text.size());
     }
 
     OrderedJson report;
@@ -286,7 +288,7 @@ int run_query(const std::vector<std::string>& arguments) {
             all_ran = false;
             continue;
         }
-                start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
         const PostfixQueryResult first = executor.execute(teases, *chain, NO_LIMIT);
         result["firstSeconds"] = seconds_since(start);
         std::vector<double> times;
@@ -339,12 +341,16 @@ struct Mode {
 };
 
 constexpr Mode MODES[] = {
-    {"load", "load --data-dir DIR [--sequential]\n"
-             "                      load both data files (unpacking first, then parsing, with --sequential);\n"
-             "                      times per phase and peak memory", run_load},
-    {"query", "query --data-dir DIR --suite FILE [--repeat N] [--threads N]\n"
-              "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
-              "                      median times, matches, peak and final memory", run_query},
+    {"load",
+     "load --data-dir DIR [--sequential]\n"
+     "                      load both data files (unpacking first, then parsing, with --sequential);\n"
+     "                      times per phase and peak memory",
+     run_load},
+    {"query",
+     "query --data-dir DIR --suite FILE [--repeat N] [--threads N]\n"
+     "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
+     "                      median times, matches, peak and final memory",
+     run_query},
 };
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-bool is_json_white_space(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool is_json_white_space(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 // Each object is parsed on its own, two levels below the root of the whole document.
 constexpr std::size_t OBJECT_MAX_DEPTH = simdjson::DEFAULT_MAX_DEPTH - 2;
@@ -81,12 +83,19 @@ StreamingTeaseAssembler::Outcome StreamingTeaseAssembler::scan_object() {
             continue;
         }
         switch (data[position++]) {
-            case '"': scan_.in_string = true; break;
+            case '"':
+                scan_.in_string = true;
+                break;
             case '{':
-            case '[': ++scan_.depth; break;
+            case '[':
+                ++scan_.depth;
+                break;
             case '}':
-            case ']': --scan_.depth; break;
-            default: break;
+            case ']':
+                --scan_.depth;
+                break;
+            default:
+                break;
         }
     }
     scan_.position = position;
@@ -124,7 +133,8 @@ StreamingTeaseAssembler::Outcome StreamingTeaseAssembler::read_tease_key() {
     const char* const data = buffer_.data();
     const void* quote = std::memchr(data + position, '"', available_ - position);
     if (quote == nullptr) return is_final_ ? Outcome::FAIL : Outcome::WAIT;
-    const std::string_view raw_id(data + position, static_cast<std::size_t>(static_cast<const char*>(quote) - data) - position);
+    const std::string_view raw_id(data + position,
+                                  static_cast<std::size_t>(static_cast<const char*>(quote) - data) - position);
     // Escaped ids are left to the whole-document load.
     if (raw_id.find('\\') != std::string_view::npos) return Outcome::FAIL;
     position += raw_id.size() + 1;
@@ -173,7 +183,8 @@ StreamingTeaseAssembler::Outcome StreamingTeaseAssembler::take_step() {
                 step_ = Step::TEASE_KEY;
             }
             return outcome;
-        case Step::TEASE_KEY: return read_tease_key();
+        case Step::TEASE_KEY:
+            return read_tease_key();
         case Step::TEASE:
             outcome = scan_object();
             if (outcome != Outcome::DONE) return outcome;

@@ -43,7 +43,9 @@ std::vector<std::string> LowerCasedPageTexts::to_vector() const {
     return texts;
 }
 
-LowerCasedPageTexts lower_case_page_texts(const Tease& tease) { return LowerCasedPageTexts(tease); }
+LowerCasedPageTexts lower_case_page_texts(const Tease& tease) {
+    return LowerCasedPageTexts(tease);
+}
 
 LowerCasedTextCache::LowerCasedTextCache(std::span<const Tease> list_of_teases)
     : list_of_teases_(list_of_teases), slots_(std::make_unique<Slot[]>(list_of_teases.size())) {}

@@ -29,8 +29,8 @@ std::string describe(const Tease& tease) {
                        tease.summary() + "|" + tease.thumbnail() + "|" + iso_date_text(tease.date()) + "|" +
                        float_text(tease.rating()) + "|" + std::to_string(tease.count_of_images()) + "|" +
                        std::to_string(tease.count_of_unique_images()) + "|" + std::to_string(tease.count_of_audio()) +
-                       "|" + std::to_string(tease.count_of_unique_audio()) + "|" +
-                       std::to_string(tease.word_count()) + "|" + (tease.is_deleted() ? "deleted" : "") + "|";
+                       "|" + std::to_string(tease.count_of_unique_audio()) + "|" + std::to_string(tease.word_count()) +
+                       "|" + (tease.is_deleted() ? "deleted" : "") + "|";
     for (const std::string& tag : tease.list_of_tags()) text += tag + ":";
     for (const TeasePage& page : tease.list_of_pages()) text += "|" + page.page_ref + "=" + page.text;
     return text;
@@ -88,8 +88,10 @@ const std::vector<DocumentCase> DOCUMENT_CASES{
     {"other key order", R"({"tss": )" + TEASES + R"(, "fmt": 7, "ats": )" + AUTHORS + "}"},
     {"extra root key", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": )" + TEASES + R"(, "more": [1, 2]})"},
     {"repeated root key", R"({"fmt": 7, "ats": {}, "tss": {}, "ats": )" + AUTHORS + R"(, "tss": )" + TEASES + "}"},
-    {"escaped id", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"\u0037": {"aid": 1, "typ": 0, "dat": "2012-01-01"}}})"},
-    {"spaced id", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {" 7 ": {"aid": 1, "typ": 0, "dat": "2012-01-01"}}})", true},
+    {"escaped id",
+     R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"\u0037": {"aid": 1, "typ": 0, "dat": "2012-01-01"}}})"},
+    {"spaced id", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {" 7 ": {"aid": 1, "typ": 0, "dat": "2012-01-01"}}})",
+     true},
     {"format 6", R"({"fmt": 6, "ats": {}, "tss": {}})"},
     {"format 7.0", R"({"fmt": 7.0, "ats": {}, "tss": {}})"},
     {"format 70", R"({"fmt": 70, "ats": {}, "tss": {}})"},
@@ -97,12 +99,15 @@ const std::vector<DocumentCase> DOCUMENT_CASES{
     {"teases a list", R"({"fmt": 7, "ats": {}, "tss": []})"},
     {"tease not an object", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": [1]}})"},
     {"tease id 0", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"0": {}}})"},
-    {"unknown author", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": 9, "typ": 0, "dat": "2012-01-01"}}})"},
+    {"unknown author",
+     R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": 9, "typ": 0, "dat": "2012-01-01"}}})"},
     {"bad escape late", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": 9}, "6": {"x": "\q"}}})"},
     {"bad escape in an unread member",
-     R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": 1, "typ": 0, "dat": "2012-01-01", "zz": {"a": ["\q"]}}}})"},
+     R"({"fmt": 7, "ats": )" + AUTHORS +
+         R"(, "tss": {"4": {"aid": 1, "typ": 0, "dat": "2012-01-01", "zz": {"a": ["\q"]}}}})"},
     {"control character in an unread member",
-     R"({"fmt": 7, "ats": )" + AUTHORS + ", \"tss\": {\"4\": {\"aid\": 1, \"typ\": 0, \"dat\": \"2012-01-01\", \"zz\": \"a\tb\"}}}"},
+     R"({"fmt": 7, "ats": )" + AUTHORS +
+         ", \"tss\": {\"4\": {\"aid\": 1, \"typ\": 0, \"dat\": \"2012-01-01\", \"zz\": \"a\tb\"}}}"},
     {"bad literal in a tease", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": tru}}})"},
     {"unbalanced tease", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": [1}]}})"},
     {"cut short", R"({"fmt": 7, "ats": )" + AUTHORS + R"(, "tss": {"4": {"aid": 1)"},
@@ -142,12 +147,11 @@ TEST_P(OverlappedTeaseLoadTest, BuildsThePlainLayoutItselfInAnyPiecesAndHandsOnT
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Documents, OverlappedTeaseLoadTest, ::testing::ValuesIn(DOCUMENT_CASES),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Documents, OverlappedTeaseLoadTest, ::testing::ValuesIn(DOCUMENT_CASES), [](const auto& info) {
+    std::string name;
+    for (const char c : info.param.name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+});
 
 TEST(OverlappedTeaseLoadFileTest, OtherContainersAndDamagedFilesGiveTheSameLinesAndMessages) {
     const CatalogueTempDir dir;
