@@ -7,6 +7,8 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 build_dir=build/test
+# Cache keys relative to the checkout, so a clean clone reuses earlier object files.
+export CCACHE_BASEDIR="$PWD"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVIX_SANITIZE=ON -DTORVIX_BUILD_TESTS=ON >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 

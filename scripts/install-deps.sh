@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev nlohmann-json3-dev liblzma-dev xz-utils zlib1g-dev libzip-dev zip unzip
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
