@@ -1,10 +1,11 @@
 # Qt-free pieces of the desktop windows: catalogue statistics, the change-log markup reader and
-# the machine facts of the about window.
+# the machine facts of the about window and the texts of the match-information panel.
 torvix_component(desktop_support
   SOURCES
     client/util/database_stats.cpp
     client/util/markdown_parser.cpp
     common/system/system_info.cpp
+    client/view/match_info_text.cpp
   LINKS torvix_foundation torvix_catalogue)
 
 torvix_tests(desktop_support
@@ -12,4 +13,5 @@ torvix_tests(desktop_support
     client/util/database_stats_test.cpp
     client/util/markdown_parser_test.cpp
     common/system/system_info_test.cpp
+    client/view/match_info_text_test.cpp
   LINKS torvix_desktop_support)
