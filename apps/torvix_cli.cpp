@@ -1,4 +1,6 @@
 // torvix-cli: searches the catalogue with a query and writes the results to standard output.
+#include <unistd.h>
+
 #include <iostream>
 
 #include "client/view/console_progress_display.hpp"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         std::cerr << "torvix-cli: " << *error << "\nTry 'torvix-cli --help'.\n";
         return 2;
     }
-    return run_search(std::get<CliOptions>(command), std::cout, std::cerr,
-                      torvix::ConsoleProgressDisplay::standard_error_is_terminal());
+    const OutputTerminals terminals{isatty(STDOUT_FILENO) == 1,
+                                    torvix::ConsoleProgressDisplay::standard_error_is_terminal()};
+    return run_search(std::get<CliOptions>(command), std::cout, std::cerr, terminals);
 }

@@ -12,6 +12,8 @@ torvix_component(output
     client/output/html_text.cpp
     client/output/html_formatter.cpp
     client/output/html_file_writer.cpp
+    client/output/terminal_text.cpp
+    client/output/control_showing_printer.cpp
     client/util/sort_keys.cpp
     client/util/tease_match_sorter.cpp
   LINKS torvix_foundation torvix_catalogue torvix_query torvix_config)
@@ -27,6 +29,7 @@ torvix_component(dataset
 torvix_existing_sources(cli_sources
   ${CMAKE_SOURCE_DIR}/src/tools/cli/cli_options.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/cli/query_check.cpp
+  ${CMAKE_SOURCE_DIR}/src/tools/cli/catalogue_load_watch.cpp
   ${CMAKE_SOURCE_DIR}/src/tools/cli/cli_search.cpp)
 if(cli_sources)
   add_library(torvix_cli STATIC ${cli_sources})
@@ -45,6 +48,7 @@ torvix_tests(output
     client/output/bbcode_formatter_test.cpp
     client/output/html_formatter_test.cpp
     client/output/html_file_writer_test.cpp
+    client/output/terminal_text_test.cpp
     client/util/sort_keys_test.cpp
     client/util/tease_match_sorter_test.cpp
     client/startup/dataset_test.cpp

@@ -18,7 +18,7 @@ torvix_component(query
     client/query/field_predicates.cpp
     client/query/tease_fields.cpp
     client/query/infix_query_parser.cpp
-    client/view/gui/query_input_suggester.cpp
+    client/query/query_input_suggester.cpp
   LINKS torvix_foundation torvix_catalogue torvix_query_language PkgConfig::PCRE2 Threads::Threads)
 
 torvix_tests(query
@@ -30,5 +30,5 @@ torvix_tests(query
     client/query/lower_cased_text_cache_test.cpp
     client/query/comparators_test.cpp
     client/query/infix_query_parser_test.cpp
-    client/view/gui/query_input_suggester_test.cpp
+    client/query/query_input_suggester_test.cpp
   LINKS torvix_query)

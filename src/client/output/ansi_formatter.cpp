@@ -1,9 +1,8 @@
 #include "client/output/ansi_formatter.hpp"
 
-#include <algorithm>
-
 #include "client/database/tease_property.hpp"
 #include "client/output/ellipsis.hpp"
+#include "client/output/terminal_text.hpp"
 #include "common/util/enum_names.hpp"
 #include "common/util/tease_urls.hpp"
 
@@ -14,9 +13,8 @@ constexpr char ESCAPE = '\x1B';
 }  // namespace
 
 std::string AnsiFormatter::escape(std::string_view text) const {
-    std::string escaped{text};
-    escaped.erase(std::remove(escaped.begin(), escaped.end(), ESCAPE), escaped.end());
-    return escaped;
+    // The escape character is one of the controls taken out.
+    return strip_terminal_controls(text);
 }
 
 std::string AnsiFormatter::highlight(std::string_view escaped_run) const {

@@ -67,7 +67,7 @@ void FieldStrListMatches::perform_query(MatchResultStack& stack, const Tease& te
     ListOfFieldMatches matches;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         std::vector<Indices> spans;
-        if (find_all_regex_matches(regex_->code(), elements[i], stack.resources().match_data(), spans)) {
+        if (find_all_regex_matches(*regex_, elements[i], stack.resources().match_data(), spans)) {
             matches.push_back(std::make_shared<FieldListMatch>(tease_property_, static_cast<int>(i), std::move(spans)));
         }
     }
@@ -100,7 +100,7 @@ void FieldPageListMatches::perform_query(MatchResultStack& stack, const Tease& t
     ListOfFieldMatches matches;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         std::vector<Indices> spans;
-        if (find_all_regex_matches(regex_->code(), pages[i].text, stack.resources().match_data(), spans)) {
+        if (find_all_regex_matches(*regex_, pages[i].text, stack.resources().match_data(), spans)) {
             matches.push_back(std::make_shared<FieldPageListMatch>(pages[i], static_cast<int>(i), std::move(spans)));
         }
     }

@@ -52,7 +52,7 @@ void FieldStrContains::perform_query(MatchResultStack& stack, const Tease& tease
 void FieldStrMatches::perform_query(MatchResultStack& stack, const Tease& tease) const {
     const auto value = std::get<std::string_view>(get_value_of_tease_property(tease_property_, tease));
     std::vector<Indices> spans;
-    const bool holds = find_all_regex_matches(regex_->code(), value, stack.resources().match_data(), spans);
+    const bool holds = find_all_regex_matches(*regex_, value, stack.resources().match_data(), spans);
     push_item_result(stack, holds, tease_property_, std::move(spans));
 }
 

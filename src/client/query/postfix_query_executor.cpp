@@ -13,6 +13,12 @@ namespace torvix {
 
 namespace {
 
+// Teases per block: enough blocks for every thread to keep busy, few enough to stay cheap. A
+// stop request is looked at once per block.
+std::size_t block_size_for(std::size_t tease_count, unsigned thread_count) {
+    return std::clamp<std::size_t>(tease_count / (std::size_t{thread_count} * 64), 1, 256);
+}
+
 // What evaluating the chain gave for one tease: a result, or the error it raised.
 struct TeaseOutcome {
     std::unique_ptr<IMatchResult> result;
@@ -68,6 +74,11 @@ public:
         return true;
     }
 
+    void cancel(std::size_t position) {
+        result_.was_cancelled = true;
+        result_.queried_tease_count = static_cast<std::int64_t>(position);
+    }
+
     PostfixQueryResult finish() {
         if (progress_callback_) progress_callback_(100);
         return std::move(result_);
@@ -82,18 +93,21 @@ private:
 };
 
 // Evaluates the teases in blocks on worker threads, ahead of the caller, who takes the outcomes
-// up in order. Workers stop taking blocks once the caller is done with the run.
+// up in order. Workers stop taking blocks once the caller is done with the run; once a stop is
+// requested they pass the blocks they take without evaluating them.
 class ParallelEvaluation {
 public:
     ParallelEvaluation(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
-                       const LowerCasedTextCache& cache, unsigned thread_count)
+                       const LowerCasedTextCache& cache, unsigned thread_count, std::stop_token stop_token)
         : list_of_teases_(list_of_teases),
           query_chain_(query_chain),
           cache_(cache),
-          block_size_(std::clamp<std::size_t>(list_of_teases.size() / (thread_count * 64), 1, 256)),
+          stop_token_(std::move(stop_token)),
+          block_size_(block_size_for(list_of_teases.size(), thread_count)),
           block_count_((list_of_teases.size() + block_size_ - 1) / block_size_),
           outcomes_(list_of_teases.size()),
-          block_done_(std::make_unique<std::atomic<bool>[]>(block_count_)) {
+          block_done_(std::make_unique<std::atomic<bool>[]>(block_count_)),
+          block_skipped_(std::make_unique<bool[]>(block_count_)) {
         // No more workers than blocks.
         const std::size_t worker_count = std::min<std::size_t>(thread_count, block_count_);
         workers_.reserve(worker_count);
@@ -110,11 +124,17 @@ public:
 
     ~ParallelEvaluation() { stop_and_join(); }
 
-    TeaseOutcome take(std::size_t position) {
-        std::atomic<bool>& done = block_done_[position / block_size_];
-        done.wait(false, std::memory_order_acquire);
-        return std::move(outcomes_[position]);
+    [[nodiscard]] std::size_t block_size() const { return block_size_; }
+
+    // Waits for the block of the position; false when it was passed over for a stop request.
+    bool wait_for_block_of(std::size_t position) {
+        const std::size_t block = position / block_size_;
+        block_done_[block].wait(false, std::memory_order_acquire);
+        return !block_skipped_[block];
     }
+
+    // The outcome of a position whose block has been waited for.
+    TeaseOutcome take(std::size_t position) { return std::move(outcomes_[position]); }
 
 private:
     void stop_and_join() {
@@ -127,9 +147,14 @@ private:
         while (!stopping_.load(std::memory_order_relaxed)) {
             const std::size_t block = next_block_.fetch_add(1);
             if (block >= block_count_) return;
-            const std::size_t end = std::min(list_of_teases_.size(), (block + 1) * block_size_);
-            for (std::size_t position = block * block_size_; position < end; ++position) {
-                outcomes_[position] = evaluate(query_chain_, list_of_teases_[position], resources);
+            if (stop_token_.stop_requested()) {
+                // Marked done all the same, so that the caller never waits for it.
+                block_skipped_[block] = true;
+            } else {
+                const std::size_t end = std::min(list_of_teases_.size(), (block + 1) * block_size_);
+                for (std::size_t position = block * block_size_; position < end; ++position) {
+                    outcomes_[position] = evaluate(query_chain_, list_of_teases_[position], resources);
+                }
             }
             block_done_[block].store(true, std::memory_order_release);
             block_done_[block].notify_all();
@@ -139,10 +164,13 @@ private:
     std::span<const Tease> list_of_teases_;
     const QueryChain& query_chain_;
     const LowerCasedTextCache& cache_;
+    std::stop_token stop_token_;
     std::size_t block_size_;
     std::size_t block_count_;
     std::vector<TeaseOutcome> outcomes_;
     std::unique_ptr<std::atomic<bool>[]> block_done_;
+    // Written before the block's done flag, read after it.
+    std::unique_ptr<bool[]> block_skipped_;
     std::atomic<std::size_t> next_block_{0};
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> workers_;
@@ -156,7 +184,8 @@ PostfixQueryExecutor::PostfixQueryExecutor(std::shared_ptr<const LowerCasedTextC
 
 PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
                                                  std::int64_t max_match_count,
-                                                 const QueryProgressCallback& progress_callback) const {
+                                                 const QueryProgressCallback& progress_callback,
+                                                 std::stop_token stop_token) const {
     std::unique_ptr<LowerCasedTextCache> run_cache;
     const LowerCasedTextCache* cache = cache_.get();
     if (cache == nullptr || !cache->is_for(list_of_teases)) {
@@ -167,13 +196,23 @@ PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_
     RunCollector collector(list_of_teases, max_match_count, progress_callback);
     if (thread_count_ <= 1 || list_of_teases.size() <= 1) {
         QueryResources resources(cache);
+        const std::size_t block_size = block_size_for(list_of_teases.size(), 1);
         for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
+            if (position % block_size == 0 && stop_token.stop_requested()) {
+                collector.cancel(position);
+                break;
+            }
             collector.report_progress_before(position);
             if (!collector.take(position, evaluate(query_chain, list_of_teases[position], resources))) break;
         }
     } else {
-        ParallelEvaluation evaluation(list_of_teases, query_chain, *cache, thread_count_);
+        ParallelEvaluation evaluation(list_of_teases, query_chain, *cache, thread_count_, stop_token);
         for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
+            if (position % evaluation.block_size() == 0 &&
+                (!evaluation.wait_for_block_of(position) || stop_token.stop_requested())) {
+                collector.cancel(position);
+                break;
+            }
             collector.report_progress_before(position);
             if (!collector.take(position, evaluation.take(position))) break;
         }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <stop_token>
 
 #include "client/database/tease.hpp"
 #include "client/query/lower_cased_text_cache.hpp"
@@ -20,10 +21,13 @@ class IPostfixQueryExecutor {
 public:
     virtual ~IPostfixQueryExecutor() = default;
     // Evaluates the chain for each tease in order, collecting the matching teases until their
-    // match count would exceed the maximum. Throws PostfixError for a malformed chain.
+    // match count would exceed the maximum. A stop requested through the token is seen between
+    // blocks of teases and ends the run early with `was_cancelled` set. Throws PostfixError for a
+    // malformed chain and RegexMatchError for a pattern that cannot be searched within its limits.
     [[nodiscard]] virtual PostfixQueryResult execute(std::span<const Tease> list_of_teases,
                                                      const QueryChain& query_chain, std::int64_t max_match_count,
-                                                     const QueryProgressCallback& progress_callback = nullptr) const = 0;
+                                                     const QueryProgressCallback& progress_callback = nullptr,
+                                                     std::stop_token stop_token = {}) const = 0;
 };
 
 // Runs a chain over a catalogue. Teases are evaluated on several threads in blocks and the
@@ -43,7 +47,8 @@ public:
 
     [[nodiscard]] PostfixQueryResult execute(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
                                              std::int64_t max_match_count,
-                                             const QueryProgressCallback& progress_callback = nullptr) const override;
+                                             const QueryProgressCallback& progress_callback = nullptr,
+                                             std::stop_token stop_token = {}) const override;
 
     [[nodiscard]] unsigned thread_count() const { return thread_count_; }
 

@@ -16,8 +16,11 @@ struct PostfixQueryResult {
     // True when the run stopped at the limit.
     bool was_max_match_count_reached = false;
     std::int64_t total_tease_count = 0;
-    // All teases, or, when stopped, the position of the tease that would have exceeded the limit.
+    // All teases, or, when stopped, the position of the tease that would have exceeded the limit
+    // (or, when cancelled, of the first tease not taken up).
     std::int64_t queried_tease_count = 0;
+    // True when the run was cancelled: the list is then incomplete and is best thrown away.
+    bool was_cancelled = false;
     // In catalogue order.
     std::vector<TeaseMatch> list_of_tease_matches;
 };

@@ -1,18 +1,12 @@
 #include "client/query/query_resources.hpp"
 
-#include <new>
-
 namespace torvix {
 
 QueryResources::QueryResources(const LowerCasedTextCache* cache) : cache_(cache) {}
 
-pcre2_match_data_8* QueryResources::match_data() {
-    if (!match_data_) {
-        // One pair of offsets is all a find-all needs, whatever the pattern's groups.
-        match_data_.reset(pcre2_match_data_create_8(1, nullptr));
-        if (!match_data_) throw std::bad_alloc();
-    }
-    return match_data_.get();
+RegexMatchData& QueryResources::match_data() {
+    if (!match_data_) match_data_ = std::make_unique<RegexMatchData>();
+    return *match_data_;
 }
 
 const LowerCasedFields& QueryResources::lower_cased_fields(const Tease& tease) {

@@ -20,17 +20,14 @@ public:
     QueryResources(const QueryResources&) = delete;
     QueryResources& operator=(const QueryResources&) = delete;
 
-    [[nodiscard]] pcre2_match_data_8* match_data();
+    // Made on first use, so that runs without a pattern never allocate a JIT stack.
+    [[nodiscard]] RegexMatchData& match_data();
     [[nodiscard]] const LowerCasedFields& lower_cased_fields(const Tease& tease);
     [[nodiscard]] const LowerCasedPageTexts& lower_cased_page_texts(const Tease& tease);
 
 private:
-    struct MatchDataDeleter {
-        void operator()(pcre2_match_data_8* match_data) const { pcre2_match_data_free_8(match_data); }
-    };
-
     const LowerCasedTextCache* cache_;
-    std::unique_ptr<pcre2_match_data_8, MatchDataDeleter> match_data_;
+    std::unique_ptr<RegexMatchData> match_data_;
     // Texts made for the last tease asked about when the cache cannot serve it.
     const Tease* fields_tease_ = nullptr;
     LowerCasedFields fields_;

@@ -18,9 +18,8 @@ std::size_t character_length_at(std::string_view subject, std::size_t offset) {
 
 }  // namespace
 
-bool find_all_regex_matches(const pcre2_code_8* code, std::string_view subject, pcre2_match_data_8* match_data,
+bool find_all_regex_matches(const CompiledRegex& regex, std::string_view subject, RegexMatchData& match_data,
                             std::vector<Indices>& list_of_indices) {
-    const auto* const text = reinterpret_cast<PCRE2_SPTR8>(subject.data());
     const PCRE2_SIZE length = subject.size();
     CodePointCounter counter(subject);
     PCRE2_SIZE offset = 0;
@@ -30,7 +29,7 @@ bool find_all_regex_matches(const pcre2_code_8* code, std::string_view subject, 
     uint32_t empty_retry = 0;
     bool found_any = false;
     while (offset <= length) {
-        const int rc = pcre2_match_8(code, text, length, offset, utf_check | empty_retry, match_data, nullptr);
+        const int rc = regex.match(subject, offset, utf_check | empty_retry, match_data);
         utf_check = PCRE2_NO_UTF_CHECK;
         if (rc == PCRE2_ERROR_NOMATCH && empty_retry != 0) {
             // No non-empty match where the empty one was: step over one character.
@@ -39,8 +38,8 @@ bool find_all_regex_matches(const pcre2_code_8* code, std::string_view subject, 
             offset += character_length_at(subject, offset);
             continue;
         }
-        if (rc < 0) break;  // no match, or a subject that is not valid UTF-8
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(match_data);
+        if (rc < 0) break;  // no further match
+        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(match_data.get());
         const PCRE2_SIZE start = ovector[0];
         const PCRE2_SIZE end = ovector[1];
         if (end < start) break;  // \K tricks can do this; stop rather than loop

@@ -4,11 +4,7 @@
 #include <vector>
 
 #include "client/query/indices.hpp"
-
-#ifndef PCRE2_CODE_UNIT_WIDTH
-#define PCRE2_CODE_UNIT_WIDTH 8
-#endif
-#include <pcre2.h>
+#include "common/types/compiled_regex.hpp"
 
 namespace torvix {
 
@@ -18,7 +14,8 @@ namespace torvix {
 // empty match is recorded as an empty span and the search always ends. Returns whether anything
 // matched. Bytes that are not valid UTF-8 are never part of a match (a pattern compiled without
 // allowing them matches nothing in such a subject). The match data belongs to the calling thread.
-bool find_all_regex_matches(const pcre2_code_8* code, std::string_view subject, pcre2_match_data_8* match_data,
+// Throws RegexMatchError when the subject cannot be searched to the end within the limits.
+bool find_all_regex_matches(const CompiledRegex& regex, std::string_view subject, RegexMatchData& match_data,
                             std::vector<Indices>& list_of_indices);
 
 }  // namespace torvix

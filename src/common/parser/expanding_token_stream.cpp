@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
 #include "common/util/utf8.hpp"
 #include "common/variables/variable_name.hpp"
@@ -87,9 +88,19 @@ void ExpandingTokenStream::open_reference(Token& reference) {
     std::optional<std::string> value = user_variables_.try_retrieve(name);
     if (!value) fail_on_reference("Unknown variable reference " + in_quotes("$" + name), reference_candidates());
 
+    const std::size_t value_length_in_code_points = code_point_count(*value);
+    if (value_length_in_code_points > static_cast<std::size_t>(MAX_EXPANSION_LENGTH - expansion_length_)) {
+        consume_up_to(holder, reference.outer_indices.end);
+        // Like a recursive chain, blamed on the reference in the user's input that led here.
+        throw TokenStreamError(
+            "Variable expansion exceeds " + with_thousands_commas(std::int64_t{MAX_EXPANSION_LENGTH}) + " characters",
+            stack_.size() > 1 ? *stack_[1]->reference : reference);
+    }
+    const int value_length = static_cast<int>(value_length_in_code_points);
+    expansion_length_ += value_length;
+
     consume_up_to(holder, reference.outer_indices.start);
     holder.last_consumed_position = reference.outer_indices.end;
-    const int value_length = static_cast<int>(code_point_count(*value));
     if (stop_before_index_ && *stop_before_index_ >= offset_ + reference.outer_indices.start) {
         // Keep the caret on the same character of the input as the text before it grows.
         *stop_before_index_ += value_length - reference.outer_indices.length();

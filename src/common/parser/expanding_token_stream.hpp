@@ -16,6 +16,10 @@ namespace torvix {
 // in the expanded text and the token of the input it came from.
 class ExpandingTokenStream {
 public:
+    // Characters that the values of all references of one input may add up to. Variables that
+    // refer to each other twice over would otherwise grow without bound (each level doubling).
+    static constexpr int MAX_EXPANSION_LENGTH = 100'000;
+
     // The variable store is borrowed and must outlive the stream.
     ExpandingTokenStream(std::string text, const IUserVariables& user_variables,
                          std::optional<std::string> discard_delimiters = std::nullopt,
@@ -26,7 +30,8 @@ public:
     ExpandingTokenStream& operator=(const ExpandingTokenStream&) = delete;
 
     // The next expanded token; nothing when every stream is exhausted or the stream has stopped.
-    // Throws TokenStreamError on a lexical fault or a bad, unknown or recursive reference.
+    // Throws TokenStreamError on a lexical fault, a bad, unknown or recursive reference, or an
+    // expansion beyond MAX_EXPANSION_LENGTH.
     std::optional<ExpandedToken> next();
 
     // The expanded text built so far.
@@ -61,6 +66,8 @@ private:
     std::vector<std::unique_ptr<ActiveStream>> stack_;
     int next_token_number_ = 0;
     int offset_ = 0;
+    // Code points of every value opened so far.
+    int expansion_length_ = 0;
     std::string expanded_text_;
     bool stopped_ = false;
     std::optional<ExpandedToken> stopped_on_token_;

@@ -23,21 +23,48 @@ public:
     using TorvixError::TorvixError;
 };
 
+// A search that could not be completed, most often because the pattern backtracks beyond the
+// limits on some text. Its results would be wrong, so the search as a whole must end with it.
+class RegexMatchError : public TorvixError {
+public:
+    using TorvixError::TorvixError;
+};
+
 class CompiledRegex;
 
-// Working memory of one search. Create one per call or per thread: it must never be shared
-// between threads, while the CompiledRegex it was made for may be.
+// Working memory of searches: the match data, the match limits and the JIT stack. Create one
+// per call or per thread: it must never be shared between threads, while the CompiledRegex it
+// is used with may be. One object serves any pattern.
 class RegexMatchData {
 public:
+    // Backtracking steps of one search call (the library's default, set explicitly so that it
+    // never depends on how the library was built).
+    static constexpr std::uint32_t MATCH_LIMIT = 10'000'000;
+    // Nested backtracking points of the interpreter, and the memory they may take.
+    static constexpr std::uint32_t DEPTH_LIMIT = 1'000'000;
+    static constexpr std::uint32_t HEAP_LIMIT_KIB = 64 * 1024;
+    // The compiled code's stack; real pages run to some hundred kilobytes, and a repeated group
+    // takes a frame per repetition.
+    static constexpr std::size_t JIT_STACK_START_SIZE = 32 * 1024;
+    static constexpr std::size_t JIT_STACK_MAX_SIZE = 8 * 1024 * 1024;
+
+    RegexMatchData();
     explicit RegexMatchData(const CompiledRegex& regex);
     ~RegexMatchData();
     RegexMatchData(const RegexMatchData&) = delete;
     RegexMatchData& operator=(const RegexMatchData&) = delete;
 
     [[nodiscard]] pcre2_match_data* get() const { return match_data_; }
+    [[nodiscard]] pcre2_match_context* context() const { return match_context_; }
 
 private:
-    pcre2_match_data* match_data_;
+    // A match data sized for the pattern's groups, or for the whole match alone without one.
+    explicit RegexMatchData(const pcre2_code* code);
+    void release();
+
+    pcre2_match_data* match_data_ = nullptr;
+    pcre2_match_context* match_context_ = nullptr;
+    pcre2_jit_stack* jit_stack_ = nullptr;
 };
 
 // A regular expression compiled once (with JIT where available) and then shared read-only, so
@@ -45,8 +72,12 @@ private:
 class CompiledRegex {
 public:
     // The query language's modes: case-insensitive, ^ and $ at line ends, dot matches line
-    // feeds, and Unicode text with Unicode character properties.
+    // feeds, and Unicode text with Unicode character properties. With PCRE2_MULTILINE, ^ also
+    // matches after a line feed that ends the text (PCRE2_ALT_CIRCUMFLEX is added for it).
     static constexpr std::uint32_t QUERY_FLAGS = PCRE2_CASELESS | PCRE2_MULTILINE | PCRE2_DOTALL | PCRE2_UTF | PCRE2_UCP;
+
+    // The one message of a search that could not be completed.
+    [[nodiscard]] static std::string too_complex_message(std::string_view pattern);
 
     // Throws RegexError with the compiler's reason and the code-point position of the fault.
     explicit CompiledRegex(std::string_view pattern, std::uint32_t flags = QUERY_FLAGS);
@@ -59,17 +90,23 @@ public:
     [[nodiscard]] const pcre2_code* code() const { return code_; }
 
     // The first match at or after byte `start`, as byte offsets [begin, end). With
-    // `not_empty_at_start`, an empty match at `start` itself is refused.
+    // `not_empty_at_start`, an empty match at `start` itself is refused. Throws RegexMatchError
+    // when the search cannot be completed.
     [[nodiscard]] std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view text, std::size_t start,
                                                                           bool not_empty_at_start,
                                                                           RegexMatchData& match_data) const;
 
-    // True when the pattern matches somewhere in the text.
+    // True when the pattern matches somewhere in the text. Throws RegexMatchError.
     [[nodiscard]] bool search(std::string_view text) const;
+
+    // pcre2_match with the limits of the match data; a result below 0 other than "no match"
+    // throws RegexMatchError. Returns the library's result.
+    int match(std::string_view text, std::size_t start, std::uint32_t options, RegexMatchData& match_data) const;
 
     // Calls callback(begin_byte, end_byte) for every non-overlapping match from left to right.
     // An empty match is allowed right after a non-empty one, but after an empty match the next
     // one must not be empty at the same place. A callback returning bool stops on false.
+    // Throws RegexMatchError.
     template <typename Callback>
     void for_each_match(std::string_view text, RegexMatchData& match_data, Callback&& callback) const {
         std::size_t start = 0;

@@ -29,7 +29,13 @@ const char* const CLI_HELP =
     "                           expected words, suggestions); with -f ansi also the coloured query\n"
     "  -h, --help               show this text\n"
     "\n"
-    "Exit status: 0 when a tease matched, 1 when none did, 2 for an invalid query or options.\n";
+    "\n"
+    "Results written to a terminal show control characters as U+FFFD (the ANSI format leaves\n"
+    "them out); files and pipes get the text unchanged.\n"
+    "\n"
+    "Exit status: 0 when a tease matched, 1 when none did, 2 for invalid options or an invalid\n"
+    "query, a catalogue that could not be loaded, or a search that could not be completed (such\n"
+    "as a regular expression too complex to search), each with its error line.\n";
 
 namespace {
 
@@ -203,7 +209,8 @@ CliCommand parse_cli_command_line(const std::vector<std::string>& arguments) {
             }
         } else if (option == "--max-matches") {
             if (const auto text = value()) {
-                const auto count = try_parse_number<std::int64_t>(*text, 1);
+                // 0 is a limit like any other: matches without spans never reach it.
+                const auto count = try_parse_number<std::int64_t>(*text, 0);
                 if (!count) return invalid("number of matches", *text);
                 options.max_matches = *count;
             }

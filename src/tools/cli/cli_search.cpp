@@ -10,6 +10,7 @@
 #include "client/config/html_config.hpp"
 #include "client/output/ansi_formatter.hpp"
 #include "client/output/bbcode_formatter.hpp"
+#include "client/output/control_showing_printer.hpp"
 #include "client/output/formatter_factory.hpp"
 #include "client/output/html_file_writer.hpp"
 #include "client/output/html_formatter.hpp"
@@ -17,15 +18,17 @@
 #include "client/query/infix_query_parser.hpp"
 #include "client/query/postfix_error.hpp"
 #include "client/query/postfix_query_executor.hpp"
+#include "client/query/query_input_suggester.hpp"
 #include "client/startup/dataset.hpp"
 #include "client/util/tease_match_sorter.hpp"
 #include "client/view/console_progress_display.hpp"
-#include "client/view/gui/query_input_suggester.hpp"
 #include "common/output/print/file_printer.hpp"
 #include "common/system/platform.hpp"
+#include "common/types/compiled_regex.hpp"
 #include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
 #include "common/util/utf8.hpp"
+#include "tools/cli/catalogue_load_watch.hpp"
 #include "tools/cli/query_check.hpp"
 
 namespace torvix::cli {
@@ -246,17 +249,20 @@ bool write_summary_page(const CliOptions& options, const IConfig& config, std::s
 
 }  // namespace
 
-int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, bool err_is_terminal) {
-    ConsoleProgressDisplay display(err, err_is_terminal, options.quiet);
+int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, OutputTerminals terminals) {
+    ConsoleProgressDisplay display(err, terminals.err_is_terminal, options.quiet);
+    CatalogueLoadWatch watch(display);
     DataSetLoadOptions load_options;
     load_options.no_load = options.explain;
     load_options.load_thumbnails = false;
     load_options.directory = options.data_dir;
     DataSet data_set;
     {
-        const ProgressDisplayScope scope(display);
-        data_set = load_dataset(display, load_options);
+        const ProgressDisplayScope scope(watch);
+        data_set = load_dataset(watch, load_options);
     }
+    // The loader has written its error line; searching nothing would pass for "no match".
+    if (watch.catalogue_reported_an_error() && data_set.list_of_teases.empty()) return 2;
 
     const QueryCheck check = check_query(options.query, *data_set.user_variables);
     if (options.explain) return explain(options, check, *data_set.user_variables, out);
@@ -272,6 +278,9 @@ int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, 
     } catch (const PostfixError& error) {
         err << "Error: Unexpected fault in postfix query chain: " << error.what() << "\n";
         return 2;
+    } catch (const RegexMatchError& error) {
+        err << "Error: " << error.what() << "\n";
+        return 2;
     }
     if (result.was_max_match_count_reached) report_limit(result, err);
 
@@ -283,7 +292,11 @@ int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, 
     }
 
     const FormatterFactory factory = make_formatter_factory(*data_set.config, options);
-    FilePrinter printer(out);
+    FilePrinter file_printer(out);
+    // The ANSI formatter takes the controls out itself; the others would write them raw.
+    ControlShowingPrinter terminal_printer(file_printer);
+    IPrinter& printer =
+        terminals.out_is_terminal && options.format != "ansi" ? static_cast<IPrinter&>(terminal_printer) : file_printer;
     const std::unique_ptr<IFormatter> formatter =
         (*factory.map_of_name_to_formatter_creator().try_get(options.format))->create(printer);
     write_results(options, sorted, *formatter, out, printer);

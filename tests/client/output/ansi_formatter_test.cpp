@@ -102,6 +102,18 @@ TEST_F(AnsiFormatterTest, EscapeCharactersOfATeaseAreRemoved) {
     EXPECT_NE(take().find("  Bad[31mTitle : "), std::string::npos);
 }
 
+TEST_F(AnsiFormatterTest, ControlCharactersOfATeaseAreRemovedFromFieldsAndPages) {
+    TeaseFields fields = example_fields();
+    fields.title = std::string("A\rB\x07" "C\x7F" "D\u009B") + "E";
+    fields.list_of_pages = {TeasePage{"p", std::string("one\ttwo\nthree\x08\0four", 19)}};
+    const Tease& tease = store.add(fields);
+    const TeaseMatch match(1, tease);
+    formatter().print_list_of_teases(std::span<const TeaseMatch>(&match, 1));
+    EXPECT_NE(take().find("  ABCDE : "), std::string::npos);
+    formatter().print_text_of_page(match, tease.list_of_pages()[0]);
+    EXPECT_EQ(take(), "one\ttwo\nthreefour\n");
+}
+
 struct HighlightCase {
     std::string name;
     bool use_highlighting;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <stop_token>
 
 #include "client/query/infix_query_parser.hpp"
 #include "client/query/postfix_error.hpp"
@@ -139,6 +141,62 @@ TEST(PostfixQueryExecutorTest, ThreadCountNeverChangesTheOutcome) {
     EXPECT_FALSE(run_query(teases, chain, 7, 2).error.has_value());
 }
 
+// A condition that holds for every tease and asks for the run to stop at its nth evaluation.
+class StoppingCondition final : public IQuery {
+public:
+    StoppingCondition(std::stop_source& stop_source, int stop_at) : stop_source_(stop_source), stop_at_(stop_at) {}
+
+    void perform_query(MatchResultStack& stack, const Tease&) const override {
+        if (++evaluations_ == stop_at_) stop_source_.request_stop();
+        stack.push(std::make_unique<TrueMatchResult>());
+    }
+
+    [[nodiscard]] int evaluations() const { return evaluations_; }
+
+private:
+    std::stop_source& stop_source_;
+    int stop_at_;
+    mutable std::atomic<int> evaluations_{0};
+};
+
+TEST(PostfixQueryExecutorTest, CancellingStopsTheRunEarlyOnAnyThreadCount) {
+    const auto teases = catalogue_of_size(3000);
+    for (const unsigned threads : {1U, 2U}) {
+        for (const int stop_at : {0, 100}) {
+            std::stop_source stop_source;
+            if (stop_at == 0) stop_source.request_stop();
+            const auto condition = std::make_shared<StoppingCondition>(stop_source, stop_at);
+            const PostfixQueryExecutor executor(nullptr, threads);
+            const PostfixQueryResult result =
+                executor.execute(teases, {condition}, 10, nullptr, stop_source.get_token());
+            EXPECT_TRUE(result.was_cancelled) << threads;
+            EXPECT_FALSE(result.was_max_match_count_reached);
+            // Stopped within a block or two of the request, with what was taken up so far.
+            EXPECT_LT(condition->evaluations(), stop_at + 200) << threads;
+            // Workers may run ahead of the caller, who stops at the first block after the request.
+            if (threads == 1) {
+                EXPECT_GE(result.queried_tease_count, stop_at);
+            }
+            EXPECT_LE(result.queried_tease_count, condition->evaluations()) << threads;
+            EXPECT_EQ(static_cast<std::int64_t>(result.list_of_tease_matches.size()), result.queried_tease_count);
+            EXPECT_EQ(result.total_tease_count, 3000);
+        }
+    }
+}
+
+TEST(PostfixQueryExecutorTest, ARunThatIsNeverStoppedIsNotCancelled) {
+    std::stop_source stop_source;
+    const auto teases = catalogue_of_size(500);
+    for (const unsigned threads : {1U, 2U}) {
+        const auto condition = std::make_shared<StoppingCondition>(stop_source, -1);
+        const PostfixQueryResult result =
+            PostfixQueryExecutor(nullptr, threads).execute(teases, {condition}, 10, nullptr, stop_source.get_token());
+        EXPECT_FALSE(result.was_cancelled);
+        EXPECT_EQ(result.queried_tease_count, 500);
+        EXPECT_EQ(condition->evaluations(), 500);
+    }
+}
+
 // A catalogue with varied texts, made the same way every time.
 std::vector<Tease> varied_catalogue(std::size_t size) {
     const std::vector<std::string> words{"Cat", "dog", "Chapter", "über", "SAT", "the", "mat", "ÉTÉ", "a", ""};
@@ -191,6 +249,34 @@ TEST(PostfixQueryExecutorTest, RealConditionsGiveTheSameSpansOnAnyThreadCountWit
                 const PostfixQueryExecutor executor(cache, threads);
                 EXPECT_EQ(describe(executor.execute(teases, postfix.query_chain, max)), expected) << query << " " << threads;
             }
+        }
+    }
+}
+
+// Pages that a pattern cannot search within the limits end the whole run with the error; they
+// are never taken for pages without a match.
+TEST(PostfixQueryExecutorTest, APatternTooComplexForAPageEndsTheRunWithItsError) {
+    std::vector<Tease> teases = varied_catalogue(300);
+    auto fields = query_test::tease_fields(301);
+    fields.list_of_pages = query_test::pages({std::string(40, 'a') + " c"});
+    teases.emplace_back(std::move(fields));
+    const query_test::QueryTestVariables variables;
+    const auto chain_for = [&](const std::string& query) {
+        ArgTokenStream stream(query, variables);
+        return InfixQueryParser().convert_to_postfix(stream).query_chain;
+    };
+    const QueryChain plain = chain_for("text matches 'c'");
+    const QueryChain catastrophic = chain_for("text matches '(a|a)*c'");
+    for (const unsigned threads : {1U, 2U}) {
+        const PostfixQueryExecutor executor(nullptr, threads);
+        const PostfixQueryResult found = executor.execute(teases, plain, 1'000'000);
+        ASSERT_FALSE(found.list_of_tease_matches.empty());
+        EXPECT_EQ(found.list_of_tease_matches.back().tease().tease_id(), 301);
+        try {
+            (void)executor.execute(teases, catastrophic, 1'000'000);
+            ADD_FAILURE() << "no error on " << threads << " threads";
+        } catch (const RegexMatchError& error) {
+            EXPECT_EQ(std::string(error.what()), "Regular expression is too complex to search '(a|a)*c'");
         }
     }
 }

@@ -64,6 +64,9 @@ TEST(RegexSearchTest, FindsAllMatchesWithTheEmptyMatchRule) {
         {"a*", "baaa", {{0, 0}, {1, 4}, {4, 4}}},
         {"^", "abc", {{0, 0}}},
         {"^chapter", "Chapter one\nchapter two\nno chapter", {{0, 7}, {12, 19}}},
+        {"^$", "x\n", {{2, 2}}},
+        {"^", "a\n\u00e9\n", {{0, 0}, {2, 2}, {4, 4}}},
+        {"$", "\u00e9\n", {{1, 1}, {2, 2}}},
         {"a.b", "a\nb", {{0, 3}}},
         {"x*", "", {{0, 0}}},
         {"\\w+", "über café", {{0, 4}, {5, 9}}},
@@ -75,16 +78,24 @@ TEST(RegexSearchTest, FindsAllMatchesWithTheEmptyMatchRule) {
         const CompiledRegex regex(c.pattern);
         QueryResources resources;
         Spans found;
-        EXPECT_EQ(find_all_regex_matches(regex.code(), c.subject, resources.match_data(), found), !c.expected.empty());
+        EXPECT_EQ(find_all_regex_matches(regex, c.subject, resources.match_data(), found), !c.expected.empty());
         EXPECT_EQ(found, c.expected) << c.pattern << " in " << c.subject;
     }
+}
+
+TEST(RegexSearchTest, APageBeyondTheLimitsEndsTheSearchWithAnError) {
+    const CompiledRegex regex("(a|a)*c");
+    QueryResources resources;
+    Spans found;
+    EXPECT_THROW((void)find_all_regex_matches(regex, std::string(40, 'a') + " c", resources.match_data(), found),
+                 RegexMatchError);
 }
 
 TEST(RegexSearchTest, BytesThatAreNotUtf8AreNeverMatched) {
     const CompiledRegex regex(".");
     QueryResources resources;
     Spans found;
-    EXPECT_TRUE(find_all_regex_matches(regex.code(), "a\xFF", resources.match_data(), found));
+    EXPECT_TRUE(find_all_regex_matches(regex, "a\xFF", resources.match_data(), found));
     EXPECT_EQ(found, (Spans{{0, 1}}));
 }
 

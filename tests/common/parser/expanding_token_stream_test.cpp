@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -208,6 +209,57 @@ INSTANTIATE_TEST_SUITE_P(
                            "String not terminated at end of text",
                            true, {0, 0}, {0, 2}, {}, "", "' '"}),
     [](const testing::TestParamInfo<ExpansionFaultCase>& info) { return info.param.name; });
+
+// Variables that each refer to the next one twice: the expansion doubles at every level.
+std::vector<std::pair<std::string, std::string>> doubling_chain(int levels) {
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (int i = 0; i < levels; ++i) {
+        const std::string next = "$v" + std::to_string(i + 1);
+        variables.emplace_back("v" + std::to_string(i), next + " " + next);
+    }
+    variables.emplace_back("v" + std::to_string(levels), "x");
+    return variables;
+}
+
+struct ExpansionBoundCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> variables;
+    std::string input;
+    std::size_t token_count;  // when within the bound
+    std::optional<StartEnd> fault_outer;  // when beyond it: the reference in the input
+};
+
+void PrintTo(const ExpansionBoundCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
+
+class ExpandingTokenStreamBound : public testing::TestWithParam<ExpansionBoundCase> {};
+
+TEST_P(ExpandingTokenStreamBound, OnTheLengthOfAllValues) {
+    const auto& test_case = GetParam();
+    const auto store = variables_of(test_case.variables);
+    ExpandingTokenStream stream(test_case.input, store);
+    try {
+        EXPECT_EQ(read_all(stream).size(), test_case.token_count);
+        EXPECT_FALSE(test_case.fault_outer) << "no fault raised";
+    } catch (const TokenStreamError& error) {
+        ASSERT_TRUE(test_case.fault_outer) << error.what();
+        EXPECT_EQ(error.cause_of_fault_text(), "Variable expansion exceeds 100,000 characters");
+        EXPECT_EQ(error.expanded_fault_token(), nullptr);
+        EXPECT_EQ(error.fault_token().outer_indices, *test_case.fault_outer);
+        EXPECT_LE(stream.get_expanded_raw_text().size(), 100'000u + test_case.input.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpandingTokenStreamBound,
+    testing::Values(
+        ExpansionBoundCase{"DoublingChainOfFortyLevels", doubling_chain(40), "q $v0", 0, StartEnd{2, 5}},
+        ExpansionBoundCase{"DoublingChainOfTenLevels", doubling_chain(10), "q $v0", 1025, std::nullopt},
+        ExpansionBoundCase{"ValuesAddingUpToTheBound", {{"a", std::string(50'000, 'y')}}, "$a $a", 2, std::nullopt},
+        ExpansionBoundCase{
+            "OneCharacterBeyondTheBound", {{"a", std::string(50'001, 'y')}}, "$a $a", 0, StartEnd{3, 5}},
+        ExpansionBoundCase{
+            "CharactersAreCountedNotBytes", {{"a", std::string(49'999, 'y') + "\u00e9"}}, "$a $a", 2, std::nullopt}),
+    [](const testing::TestParamInfo<ExpansionBoundCase>& info) { return info.param.name; });
 
 struct ExpansionStopCase {
     std::string name;

@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"CaselessBeyondAscii", "\u00e9t\u00e9", "\u00c9T\u00c9", {{0, 5}}},
         MatchCase{"NonOverlapping", "aa", "aaaaa", {{0, 2}, {2, 4}}},
         MatchCase{"MultiLineAnchors", "^b", "a\nb\nb", {{2, 3}, {4, 5}}},
+        MatchCase{"LineStartAfterAFinalLineFeed", "^$", "x\n", {{2, 2}}},
+        MatchCase{"EveryLineStartIncludingTheLast", "^", "a\n\nb\n", {{0, 0}, {2, 2}, {3, 3}, {5, 5}}},
+        MatchCase{"LineEndBeforeAFinalLineFeed", "$", "a\n", {{1, 1}, {2, 2}}},
         MatchCase{"DotMatchesLineFeed", "a.b", "a\nb", {{0, 3}}},
         MatchCase{"UnicodeWordCharacters", "\\w+", "caf\u00e9 \u732b", {{0, 5}, {6, 9}}},
         MatchCase{"EmptyMatchesAroundNonEmptyOnes", "x*", "abxd", {{0, 0}, {1, 1}, {2, 3}, {3, 3}, {4, 4}}},
@@ -57,6 +60,45 @@ TEST(CompiledRegex, CallbackReturningFalseStops) {
     int calls = 0;
     regex.for_each_match("aaaa", [&](std::size_t, std::size_t) { return ++calls < 2; });
     EXPECT_EQ(calls, 2);
+}
+
+// Patterns that backtrack beyond every limit on these texts: the search must end quickly with
+// the error, never pass for "no match".
+struct TooComplexCase {
+    std::string name;
+    std::string pattern;
+    std::string text;
+};
+
+void PrintTo(const TooComplexCase& test_case, std::ostream* os) { *os << "'" << test_case.name << "'"; }
+
+class CompiledRegexTooComplex : public testing::TestWithParam<TooComplexCase> {};
+
+TEST_P(CompiledRegexTooComplex, EndsTheSearchWithTheError) {
+    const CompiledRegex regex(GetParam().pattern);
+    const std::string message = "Regular expression is too complex to search '" + GetParam().pattern + "'";
+    try {
+        (void)regex.search(GetParam().text);
+        FAIL() << "searched";
+    } catch (const RegexMatchError& error) {
+        EXPECT_EQ(std::string(error.what()), message);
+    }
+    RegexMatchData match_data;
+    EXPECT_THROW(regex.for_each_match(GetParam().text, match_data, [](std::size_t, std::size_t) {}), RegexMatchError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompiledRegexTooComplex,
+    testing::Values(TooComplexCase{"AlternativesOfTheSameLetter", "(a|a)*c", std::string(40, 'a') + " c"},
+                    TooComplexCase{"NestedRepeatsBeforeAnEndAnchor", "(\\w+\\s?)+$", std::string(30, 'a') + "!"}),
+    [](const testing::TestParamInfo<TooComplexCase>& info) { return info.param.name; });
+
+// Repeated groups over a long page need more than the library's default JIT stack.
+TEST(CompiledRegex, LongPagesAreSearchedToTheEnd) {
+    std::string page;
+    for (int i = 0; i < 50'000; ++i) page += "ab";
+    const CompiledRegex regex("(?:a|b)*$");
+    EXPECT_EQ(all_matches(regex, page), (Spans{{0, page.size()}, {page.size(), page.size()}}));
 }
 
 struct CompileFailureCase {

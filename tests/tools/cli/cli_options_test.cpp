@@ -71,6 +71,11 @@ TEST(CliOptionsTest, ReadsEveryOptionInItsForms) {
     EXPECT_EQ(options.query, "-rating >= 4");
 }
 
+TEST(CliOptionsTest, MatchLimitOfZeroIsALimit) {
+    EXPECT_EQ(parsed({"--max-matches", "0", "q"}).max_matches, 0);
+    EXPECT_EQ(parsed({"--max-matches=0", "q"}).max_matches, 0);
+}
+
 TEST(CliOptionsTest, AbbreviationWidthIsAttached) {
     EXPECT_EQ(parsed({"--abbreviate=12", "q"}).ellipsis_max_width, 12);
     EXPECT_EQ(parsed({"-a7", "q"}).ellipsis_max_width, 7);
@@ -113,7 +118,7 @@ TEST(CliOptionsTest, UnusableCommandLinesAreRefused) {
         {"-s", "colour", "q"},
         {"-s", "title:up", "q"},
         {"-n", "-1", "q"},
-        {"--max-matches", "0", "q"},
+        {"--max-matches", "-1", "q"},
         {"--abbreviate=x", "q"},
         {"--frobnicate", "q"},
         {"q", "-C"},

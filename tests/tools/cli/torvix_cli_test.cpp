@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "client/database/tease_database_loader.hpp"
 #include "client/database/tease_property.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "common/util/file_io.hpp"
 #include "support/recording_progress_display.hpp"
+#include "tools/cli/cli_search.hpp"
 #include "tools/mkcatalogue/catalogue_generator.hpp"
+#include "tools/mkcatalogue/xz_compressor.hpp"
 
 namespace torvix {
 namespace {
@@ -62,10 +66,12 @@ protected:
         delete directory_;
     }
 
-    static RunResult run(const std::vector<std::string>& arguments) {
+    static RunResult run(const std::vector<std::string>& arguments) { return run_in(*directory_, arguments); }
+
+    static RunResult run_in(const std::filesystem::path& directory, const std::vector<std::string>& arguments) {
         const std::filesystem::path err_file = *directory_ / "stderr.txt";
         std::string command =
-            shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " + shell_quoted(directory_->string());
+            shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " + shell_quoted(directory.string());
         for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
         command += " 2>" + shell_quoted(err_file.string());
         RunResult result;
@@ -248,6 +254,152 @@ TEST_F(TorvixCliTest, SummaryPageIsWrittenBesideTheResults) {
     EXPECT_NE(html.find("<div class=\"totalMatches\">3 matches</div>"), std::string::npos);
     EXPECT_TRUE(html.ends_with(" </body>\n</html>\n"));
 }
+
+TEST_F(TorvixCliTest, AMatchLimitOfZeroStillListsMatchesWithoutSpans) {
+    const RunResult result = run({"-q", "--max-matches", "0", "not text contains zzz"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(lines_of(result.out).size(), teases_->size());
+    EXPECT_EQ(result.err, "");
+    const RunResult spans = run({"-q", "--max-matches", "0", "rating >= 0"});
+    EXPECT_EQ(spans.exit_status, 1) << "the first match with a span reaches the limit";
+    EXPECT_NE(spans.err.find("Warning: Limit reached: Limit of 0 matching items was reached."), std::string::npos);
+}
+
+// A directory of its own holding a tease database made of the given tease members.
+class OwnCatalogue {
+public:
+    explicit OwnCatalogue(const std::string& name) {
+        path_ = std::filesystem::temp_directory_path() / ("torvix_cli_test_" + name + "_" + std::to_string(getpid()));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~OwnCatalogue() { std::filesystem::remove_all(path_); }
+    OwnCatalogue(const OwnCatalogue&) = delete;
+    OwnCatalogue& operator=(const OwnCatalogue&) = delete;
+
+    void write_database_bytes(std::string_view bytes) const {
+        std::ofstream(path_ / "torvix-teases.dat", std::ios::binary) << bytes;
+    }
+    void write_teases(std::string_view teases_json) const {
+        const std::string json =
+            R"({"fmt": 7, "ats": {"3": {"anm": "Author"}}, "tss": {)" + std::string{teases_json} + "}}";
+        write_database_bytes(mkcatalogue::compress_xz(json, 1, 1));
+    }
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct LoadFailureCase {
+    std::string name;
+    std::optional<std::string> database_bytes;  // none: no file
+    std::string error_start;
+};
+
+class TorvixCliLoadFailureTest : public TorvixCliTest, public ::testing::WithParamInterface<LoadFailureCase> {};
+
+TEST_P(TorvixCliLoadFailureTest, ExitsWithStatusTwoAndTheErrorLine) {
+    const OwnCatalogue catalogue(GetParam().name);
+    if (GetParam().database_bytes) catalogue.write_database_bytes(*GetParam().database_bytes);
+    const RunResult result = run_in(catalogue.path(), {"-q", "not text contains zzz"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.out, "");
+    const auto lines = lines_of(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_EQ(lines[0].rfind("Error: " + GetParam().error_start, 0), 0u) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TorvixCliLoadFailureTest,
+    ::testing::Values(LoadFailureCase{"Missing", std::nullopt, "File access error: "},
+                      LoadFailureCase{"NotCompressed", "{\"fmt\": 7}", "Unpack failed: "},
+                      LoadFailureCase{"NotJson", mkcatalogue::compress_xz("{\"fmt\": 7,", 1, 1), "JSON decode error: "},
+                      LoadFailureCase{"WrongFormat",
+                                      mkcatalogue::compress_xz(R"({"fmt": 6, "ats": {}, "tss": {}})", 1, 1),
+                                      "Database has format '6'"}),
+    [](const auto& info) { return info.param.name; });
+
+// Only the catalogue's own errors count: settings that fall back to their defaults do not.
+TEST_F(TorvixCliTest, AnEmptyCatalogueIsNoLoadFailure) {
+    const OwnCatalogue catalogue("empty");
+    catalogue.write_teases("");
+    std::ofstream(catalogue.path() / "user-config.json") << "{";
+    const RunResult result = run_in(catalogue.path(), {"-q", "not text contains zzz"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.err.rfind("Error: ", 0), 0u) << result.err;
+}
+
+struct TooComplexCase {
+    std::string name;
+    std::string page_text;
+    std::string pattern;
+};
+
+class TorvixCliTooComplexTest : public TorvixCliTest, public ::testing::WithParamInterface<TooComplexCase> {};
+
+TEST_P(TorvixCliTooComplexTest, EndsTheSearchWithStatusTwoAndTheErrorLine) {
+    const OwnCatalogue catalogue(GetParam().name);
+    catalogue.write_teases(R"("1": {"typ": 0, "dat": "2012-01-01", "aid": 3, "ttl": "t",)"
+                           R"( "pgs": [{"ref": "p", "txt": ")" + GetParam().page_text + R"("}]})");
+    const RunResult found = run_in(catalogue.path(), {"-q", "-o", "count", "text contains c"});
+    EXPECT_EQ(found.out, "1 teases, 1 matches\n") << "the page is searchable";
+    const RunResult result = run_in(catalogue.path(), {"-q", "text matches '" + GetParam().pattern + "'"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Error: Regular expression is too complex to search '" + GetParam().pattern + "'\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TorvixCliTooComplexTest,
+    ::testing::Values(TooComplexCase{"Alternatives", std::string(40, 'a') + " c", "(a|a)*c"},
+                      TooComplexCase{"NestedRepeats", "c " + std::string(2000, 'w') + "!", "(\\w+\\s?)+$"}),
+    [](const auto& info) { return info.param.name; });
+
+// Whether standard output is a terminal is handed in, so the terminal's rendering is tested here.
+struct TerminalCase {
+    std::string name;
+    std::string format;
+    bool out_is_terminal;
+    std::string expected_title;
+    std::string expected_page;
+};
+
+class TorvixCliTerminalTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(TorvixCliTerminalTest, ControlCharactersOfTheCatalogue) {
+    const OwnCatalogue catalogue("terminal_" + GetParam().name);
+    catalogue.write_teases(
+        R"("1": {"typ": 0, "dat": "2012-01-01", "aid": 3, "ttl": "A\u001b[2JB\u0007C\u007fD\u009bE",)"
+        R"( "pgs": [{"ref": "p", "txt": "one\ttwo\r\nthree"}]})");
+    cli::CliOptions options;
+    options.data_dir = catalogue.path();
+    options.quiet = true;
+    options.output = cli::OutputKind::ALL;
+    options.format = GetParam().format;
+    options.query = "not title contains zzz";
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(cli::run_search(options, out, err, cli::OutputTerminals{GetParam().out_is_terminal, false}), 0)
+        << err.str();
+    EXPECT_NE(out.str().find(GetParam().expected_title), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(GetParam().expected_page), std::string::npos) << out.str();
+}
+
+const std::string SHOWN = "\uFFFD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, TorvixCliTerminalTest,
+    ::testing::Values(
+        TerminalCase{"PlainOnATerminalShowsThem", "plain", true,
+                     "'A" + SHOWN + "[2JB" + SHOWN + "C" + SHOWN + "D" + SHOWN + "E'",
+                     "\none\ttwo" + SHOWN + "\nthree\n"},
+        TerminalCase{"PlainToAFileKeepsTheBytes", "plain", false, "'A\x1B[2JB\x07" "C\x7F" "D\u009B" "E'",
+                     "\none\ttwo\r\nthree\n"},
+        TerminalCase{"BBCodeOnATerminalShowsThem", "bbcode", true, "'A" + SHOWN + "[[i][/i]2JB" + SHOWN, "two" + SHOWN},
+        TerminalCase{"AnsiLeavesThemOut", "ansi", true, "'A[2JBCDE'", "\none\ttwo\nthree\n"},
+        TerminalCase{"AnsiToAFileLeavesThemOutToo", "ansi", false, "'A[2JBCDE'", "\none\ttwo\nthree\n"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace torvix

@@ -1,4 +1,4 @@
-#include "client/view/gui/query_input_suggester.hpp"
+#include "client/query/query_input_suggester.hpp"
 
 #include <algorithm>
 #include <optional>
