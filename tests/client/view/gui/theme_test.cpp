@@ -14,6 +14,7 @@
 #include <QTest>
 #include <vector>
 
+#include "client/view/gui/arrow_image_files.hpp"
 #include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
@@ -183,6 +184,20 @@ TEST_F(Theme, CanvasStyleSetsBackgroundAndPointer) {
     EXPECT_EQ(pixel(canvas, {10, 10}), "#444444");
     EXPECT_EQ(canvas.cursor().shape(), Qt::BitmapCursor);  // Qt has no down-arrow shape of its own
     EXPECT_EQ(canvas.frameWidth(), 0);
+}
+
+TEST_F(Theme, ArrowImageFilesAreDrawnOnceInTheirColour) {
+    ArrowImageFiles files;
+    const std::string up = files.path("up", "#FFF");
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(files.path("up", "#FFF"), up);
+    const std::string grey = files.path("up", "#333");
+    EXPECT_NE(grey, up);
+    const QImage image(QString::fromStdString(up));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).name(), "#ffffff");
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(grey)).pixelColor(image.width() / 2, image.height() / 2).name(), "#333333");
 }
 
 }  // namespace
