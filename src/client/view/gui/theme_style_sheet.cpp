@@ -100,10 +100,15 @@ void label_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
 }
 
 void button_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
+    // A button is at least about eleven average characters wide; a negative horizontal padding
+    // eats into that minimum instead of the text, so short captions still get a usable button.
+    const int padding_x = r.number(A::PADDING_X);
+    const std::string min_width = padding_x < 0 ? std::to_string(std::max(0, 11 * 7 + 2 * padding_x)) + "px" : "";
     w.rule(s, {{"color", r.text(A::FOREGROUND)},
                {"background-color", r.text(A::BACKGROUND)},
                {"border", border_of(r, "")},
                {"padding", padding_of(r)},
+               {"min-width", min_width},
                {"", font_of(r)}});
     w.rule(s + ":hover", {{"background-color", r.text(A::ACTIVE_BACKGROUND)}});
     w.rule(s + ":pressed", {{"background-color", r.text(A::PRESSED_BACKGROUND)}});
