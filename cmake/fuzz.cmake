@@ -43,7 +43,7 @@ foreach(name IN LISTS TORVIX_FUZZ_TARGETS)
   else()
     target_link_libraries(${target} PRIVATE torvix_fuzz_replay)
     add_test(NAME fuzz_replay_${name}
-             COMMAND ${target} --timeout=60 --rss-limit-mb=2048
+             COMMAND ${target} --timeout=10 --rss-limit-mb=2048
                      ${TORVIX_FUZZ_DIR}/corpus/${name} ${TORVIX_FUZZ_DIR}/regressions/${name})
     set_tests_properties(fuzz_replay_${name} PROPERTIES
       TIMEOUT 600

@@ -57,13 +57,20 @@ fi
 build_dir="$root/build/fuzz"
 export CCACHE_BASEDIR="$root"
 # -O1 with line tables: fast enough to fuzz, and the sanitizers' reports still name lines.
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DTORVIX_FUZZ=ON -DTORVIX_SANITIZE=OFF -DTORVIX_BUILD_TESTS=OFF >/dev/null
+mkdir -p "$build_dir"
+build_log="$build_dir/build.log"
 build_targets=()
 for target in "${targets[@]}"; do build_targets+=("torvix_fuzz_$target"); done
-cmake --build "$build_dir" --target "${build_targets[@]}" -j "$(nproc)" >/dev/null
+echo "== building ${build_targets[*]} with clang (log: $build_log)" >&2
+if ! { cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" \
+         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+         -DTORVIX_FUZZ=ON -DTORVIX_SANITIZE=OFF -DTORVIX_BUILD_TESTS=OFF &&
+       cmake --build "$build_dir" --target "${build_targets[@]}" -j "$(nproc)"; } >"$build_log" 2>&1; then
+  tail -n 40 "$build_log" >&2
+  echo "fuzz/run.sh: the build failed" >&2
+  exit 1
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -18,15 +18,16 @@
 namespace torvix::fuzz {
 namespace {
 
-// Enough references to combine every variable with a few others.
+// Enough references to combine each variable with a few others, few enough to stay fast.
 constexpr std::size_t MAX_REFERENCES = 8;
 
 std::string query_of_references(const IUserVariables& variables) {
     std::string query;
+    std::size_t count = 0;
     for (const std::string& name : variables.get_list_of_names()) {
-        if (query.size() > 0) query += " and ";
+        if (count++ == MAX_REFERENCES) break;
+        if (!query.empty()) query += " and ";
         query += "$" + name;
-        if (query.size() > MAX_REFERENCES * 40) break;
     }
     return query;
 }
