@@ -167,7 +167,8 @@ std::size_t read_everything(const ILocalManifest& local_manifest, const CachedRe
 
     const IAssetRegister& asset_register = remote.update_directory().asset_register();
     for (const auto& [digest, asset] : asset_register.assets()) {
-        size += asset.digest().text().size() + static_cast<std::size_t>(asset.size() != 0);
+        size += asset.digest().text().size() + asset.url().value_or("").size() +
+                asset.identifier().value_or("").size();
         if (const auto url = asset_register.resolve_asset_url(UPDATE_DIRECTORY_URL, digest)) size += url->size();
     }
     for (const auto& [name, variant] : remote.version_manifest().variants()) {
