@@ -6,7 +6,7 @@ torvix_gui_component(widgets
     client/view/gui/util/resize_image_to_fit.cpp
     client/view/gui/util/wait_cursor.cpp
     client/view/gui/util/datum_bool_variable_binding.cpp
-    client/view/gui/widgets/theme_adapter.cpp
+    client/view/gui/widgets/text_metrics.cpp
     client/view/gui/widgets/styled_text.cpp
     client/view/gui/widgets/text_ex.cpp
     client/view/gui/widgets/wrapped_text.cpp
@@ -21,7 +21,7 @@ torvix_gui_component(widgets
     client/view/gui/widgets/canvas_sequence_text.cpp
     client/view/gui/widgets/canvas_styled_text.cpp
     client/view/gui/widgets/canvas_rectangle.cpp
-  LINKS torvix_view_model torvix_output torvix_query)
+  LINKS torvix_gui_theme torvix_view_model torvix_output torvix_query)
 
 torvix_gui_tests(widgets
   SOURCES

@@ -6,16 +6,17 @@
 
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/widgets/styled_text.hpp"
-#include "client/view/gui/widgets/theme_adapter.hpp"
+#include "client/view/gui/theme.hpp"
+#include "client/view/gui/theme_colours.hpp"
 
 namespace torvix {
 
 namespace {
 
-QTextCharFormat prefix_format(const LogPrefixColours& colours) {
+QTextCharFormat prefix_format(const HexColour& foreground, const HexColour& background) {
     QTextCharFormat format;
-    format.setForeground(colours.foreground);
-    format.setBackground(colours.background);
+    format.setForeground(to_qcolor(foreground));
+    format.setBackground(to_qcolor(background));
     return format;
 }
 
@@ -53,11 +54,11 @@ LogText::LogText(int display_line_count, QWidget* parent)
     : QFrame(parent),
       textbox_(new StyledText(StyledTextOptions{.style = "Log.XText", .height = display_line_count}, this)),
       normal_printer_(*this),
-      warning_printer_(*this, QStringLiteral("Warning"), prefix_format(warning_prefix_colours())),
-      error_printer_(*this, QStringLiteral("Error"), prefix_format(error_prefix_colours())),
-      fatal_printer_(*this, QStringLiteral("FATAL"), prefix_format(fatal_prefix_colours())),
+      warning_printer_(*this, QStringLiteral("Warning"), prefix_format(Colour::LogText::WARNING_FORE, Colour::LogText::WARNING_BACK)),
+      error_printer_(*this, QStringLiteral("Error"), prefix_format(Colour::LogText::ERROR_FORE, Colour::LogText::ERROR_BACK)),
+      fatal_printer_(*this, QStringLiteral("FATAL"), prefix_format(Colour::LogText::FATAL_FORE, Colour::LogText::FATAL_BACK)),
       debug_printer_(normal_printer_) {
-    theme_frame(*this, "Log.XFrame");
+    apply_frame_style(*this, "Log.XFrame");
     // The user reads the log; only the printers write to it.
     textbox_->setReadOnly(true);
     textbox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "client/view/gui/widgets/theme_adapter.hpp"
+#include "client/view/gui/theme.hpp"
 
 namespace torvix {
 
@@ -46,11 +46,11 @@ QPointF anchored_top_left(double x, double y, QSizeF size, Anchor anchor) {
 
 StyledCanvas::StyledCanvas(const std::string& style, QWidget* parent)
     : QWidget(parent), style_(style), restyle_(*this, [this] {
-          theme_canvas(*this, style_);
+          apply_canvas_style(*this, style_);
           emit style_applied();
       }) {
     setAttribute(Qt::WA_StyledBackground);
-    theme_canvas(*this, style_);
+    apply_canvas_style(*this, style_);
 }
 
 WidgetId StyledCanvas::add(Item item) {

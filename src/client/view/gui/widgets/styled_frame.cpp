@@ -1,15 +1,15 @@
 #include "client/view/gui/widgets/styled_frame.hpp"
 
-#include "client/view/gui/widgets/theme_adapter.hpp"
+#include "client/view/gui/theme.hpp"
 
 namespace torvix {
 
 StyledFrame::StyledFrame(const std::string& style, QWidget* parent)
     : QFrame(parent), style_(style), restyle_(*this, [this] {
-          theme_frame(*this, style_);
+          apply_frame_style(*this, style_);
           emit style_applied();
       }) {
-    theme_frame(*this, style_);
+    apply_frame_style(*this, style_);
 }
 
 bool StyledFrame::event(QEvent* event) {

@@ -8,7 +8,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-#include "client/view/gui/widgets/theme_adapter.hpp"
+#include "client/view/gui/theme.hpp"
+#include "client/view/gui/widgets/text_metrics.hpp"
 
 namespace torvix {
 
@@ -20,6 +21,8 @@ StyledText::StyledText(const StyledTextOptions& options, QWidget* parent)
       width_in_characters_(options.width_in_characters),
       restyle_(*this, [this] { apply_style(); }) {
     setAcceptRichText(false);
+    // The style's padding keeps the text off the border; the document adds none of its own.
+    document()->setDocumentMargin(0);
     document()->setUndoRedoEnabled(true);
     switch (options.wrap) {
         case TextWrap::NONE:
@@ -53,7 +56,7 @@ StyledText::StyledText(const StyledTextOptions& options, QWidget* parent)
 }
 
 void StyledText::apply_style() {
-    theme_text(*this, style_);
+    apply_text_style(*this, style_);
     line_height_ = text_line_height(font());
     if (is_dynamic()) {
         // A new font changes the pixels of the lines already counted.

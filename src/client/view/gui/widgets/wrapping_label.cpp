@@ -2,13 +2,13 @@
 
 #include <QResizeEvent>
 
-#include "client/view/gui/widgets/theme_adapter.hpp"
+#include "client/view/gui/theme.hpp"
 
 namespace torvix {
 
 WrappingLabel::WrappingLabel(const QString& text, const std::string& style, QWidget* parent) : QLabel(text, parent) {
     setWordWrap(true);
-    theme_label(*this, style);
+    set_widget_style(*this, style);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -116,7 +116,7 @@ TEST_F(CanvasItemsTest, SequenceTextPaintsItsHighlightBehindTheMatch) {
 }
 
 TEST_F(CanvasItemsTest, StyledTextFollowsItsLineCount) {
-    auto* text = new StyledText(StyledTextOptions{.wrap = TextWrap::WORD});
+    auto* text = new StyledText(StyledTextOptions{.style = "Summary.Card.XText", .wrap = TextWrap::WORD});
     int height_changes = 0;
     CanvasStyledText item(canvas, *text, Point{5, 6}, 200, [&] { ++height_changes; });
     EXPECT_EQ(item.line_count(), 1);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
@@ -42,22 +42,19 @@ TEST(StyledContainers, TwoThemeReportsInARowRestyleOnce) {
 
 TEST(StyledOptionMenu, ChoosingSetsTheValueAndCallsTheCommandButProgramWritesDoNot) {
     std::vector<std::string> commands;
-    StyledOptionMenu menu("Cards", {"Cards", "Table"}, "TMenubutton", MenuDirection::BELOW,
+    StyledOptionMenu menu("Table", {"Cards", "Table"}, "TMenubutton", MenuDirection::BELOW,
                           [&](const std::string& value) { commands.push_back(value); });
-    EXPECT_EQ(menu.text(), "Cards");
-    ASSERT_EQ(menu.menu().actions().size(), 2);
-    EXPECT_TRUE(menu.menu().actions()[0]->isChecked());
-
-    menu.menu().actions()[1]->trigger();
     EXPECT_EQ(menu.value(), "Table");
-    EXPECT_EQ(menu.text(), "Table");
-    EXPECT_TRUE(menu.menu().actions()[1]->isChecked());
-    EXPECT_FALSE(menu.menu().actions()[0]->isChecked());
-    EXPECT_EQ(commands, (std::vector<std::string>{"Table"}));
+    ASSERT_EQ(menu.count(), 2);
 
-    menu.set_value("Cards");
+    QTest::keyClick(&menu, Qt::Key_Up);  // the user picks the entry above
+    EXPECT_EQ(menu.value(), "Cards");
+    EXPECT_EQ(commands, (std::vector<std::string>{"Cards"}));
+
+    menu.set_value("Table");
+    menu.set_value("not a value");
+    EXPECT_EQ(menu.value(), "Table");
     EXPECT_EQ(commands.size(), 1U);
-    EXPECT_TRUE(menu.menu().actions()[0]->isChecked());
 }
 
 TEST(StyledOptionMenu, MenuOpensOnTheChosenSide) {
@@ -75,7 +72,7 @@ TEST(StyledOptionMenu, MenuOpensOnTheChosenSide) {
     for (const Case& c : cases) {
         StyledOptionMenu menu("x", {"x"}, "TMenubutton", c.direction);
         menu.setFixedSize(80, 20);
-        EXPECT_EQ(menu.menu_position(QSize(50, 40)) - menu.mapToGlobal(QPoint(0, 0)), c.expected);
+        EXPECT_EQ(menu.popup_position(QSize(50, 40)) - menu.mapToGlobal(QPoint(0, 0)), c.expected);
     }
 }
 
