@@ -101,6 +101,12 @@ void StyledText::update_height_to_fit_text() {
         content_line_count_ = *count;
         emit content_line_count_changed();
     }
+    if (max_line_count_) {
+        // The bar shows exactly when lines are cut off; Qt's own "as needed" lags behind the
+        // height set here.
+        const Qt::ScrollBarPolicy policy = *count > *max_line_count_ ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+        if (verticalScrollBarPolicy() != policy) setVerticalScrollBarPolicy(policy);
+    }
     const int wanted = max_line_count_ ? std::min(*count, *max_line_count_) : *count;
     if (wanted != display_line_count_) {
         display_line_count_ = wanted;

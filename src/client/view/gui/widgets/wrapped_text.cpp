@@ -18,7 +18,6 @@ WrappedText::WrappedText(const WrappedTextOptions& options, QWidget* parent)
       multi_line_(options.multi_line) {
     setReadOnly(options.read_only);
     setTabChangesFocus(true);
-    if (options.max_line_count) setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(document(), &QTextDocument::contentsChanged, this, [this] {
         QString text = toPlainText();
         if (text == last_text_) return;  // a change of formats only

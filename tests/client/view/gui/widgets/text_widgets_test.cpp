@@ -108,11 +108,13 @@ TEST(WrappedText, ReadOnlyRefusesTypingAndPastingButAcceptsReplaceText) {
     EXPECT_EQ(text.get_text(), "0\n1");
     EXPECT_EQ(text.display_line_count(), 2);
     EXPECT_EQ(text.height(), text.height_for_lines(2));
+    EXPECT_EQ(text.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
     text.replace_text(lines(7));
     EXPECT_EQ(text.content_line_count(), 7);
     EXPECT_EQ(text.display_line_count(), 3);
     EXPECT_EQ(text.height(), text.height_for_lines(3));
+    EXPECT_EQ(text.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);  // the rest scrolls
 
     text.insert_text(0, "x");
     text.delete_text(1, 2);
