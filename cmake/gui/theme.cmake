@@ -8,6 +8,7 @@ torvix_gui_component(theme
     client/view/gui/theme_styles.cpp
     client/view/gui/theme_style_sheet.cpp
     client/view/gui/application_icon.cpp
+    client/view/gui/arrow_image_files.cpp
     client/view/gui/theme.cpp)
 
 torvix_gui_tests(theme

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "client/view/gui/application_icon.hpp"
+#include "client/view/gui/arrow_image_files.hpp"
 #include "client/view/gui/plain_widget_style.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_style_sheet.hpp"
@@ -248,7 +249,10 @@ const StyleRegistry& configure_theme_styles(QApplication& application) {
         QApplication::setCursorFlashTime(std::get<int>(*on) + std::get<int>(*off));
     }
 
-    application.setStyleSheet(to_qstring(build_application_style_sheet(styles)));
+    const auto arrow_image = [](std::string_view direction, std::string_view colour) {
+        return ArrowImageFiles::shared().path(direction, colour);
+    };
+    application.setStyleSheet(to_qstring(build_application_style_sheet(styles, arrow_image)));
     return styles;
 }
 

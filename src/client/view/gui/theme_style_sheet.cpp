@@ -11,7 +11,15 @@ using A = StyleAttribute;
 // The resolved attributes of one style, with typed access.
 class Resolved {
 public:
-    explicit Resolved(StyleAttributes attributes) : attributes_(std::move(attributes)) {}
+    Resolved(StyleAttributes attributes, const ArrowImagePath& arrow_image)
+        : attributes_(std::move(attributes)), arrow_image_(arrow_image) {}
+
+    // An "image" rule body for an arrow, or empty.
+    [[nodiscard]] std::string arrow(std::string_view direction, const std::string& colour) const {
+        if (!arrow_image_ || colour.empty()) return {};
+        const std::string file = arrow_image_(direction, colour);
+        return file.empty() ? std::string{} : "url(\"" + file + "\")";
+    }
 
     [[nodiscard]] std::string text(A attribute, std::string_view fallback = {}) const {
         const auto found = attributes_.find(attribute);
@@ -34,6 +42,7 @@ public:
 
 private:
     StyleAttributes attributes_;
+    const ArrowImagePath& arrow_image_;
 };
 
 std::string px(int pixels) {
@@ -82,34 +91,6 @@ std::string border_of(const Resolved& r, std::string_view fallback_colour) {
     return px(width) + " solid " + r.text(A::BORDER_COLOUR, fallback_colour);
 }
 
-// A small solid triangle pointing down, drawn from borders, for option menus.
-std::string down_arrow(const std::string& colour) {
-    return "    width: 0px;\n    height: 0px;\n    border-left: 4px solid transparent;\n"
-           "    border-right: 4px solid transparent;\n    border-top: 5px solid " +
-           colour + ";\n";
-}
-
-std::string arrow(const std::string& colour, std::string_view towards) {
-    // The border on the side opposite to the pointing direction carries the colour.
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> OPPOSITE{
-        {{"up", "bottom"}, {"down", "top"}, {"left", "right"}, {"right", "left"}}};
-    std::string solid;
-    for (const auto& [direction, side] : OPPOSITE) {
-        if (direction == towards) solid = side;
-    }
-    std::string sides;
-    const bool vertical = towards == "up" || towards == "down";
-    for (const std::string_view side : {"left", "right", "top", "bottom"}) {
-        const bool across = vertical ? (side == "left" || side == "right") : (side == "top" || side == "bottom");
-        if (side == solid) {
-            sides += "    border-" + std::string(side) + ": 5px solid " + colour + ";\n";
-        } else if (across) {
-            sides += "    border-" + std::string(side) + ": 4px solid transparent;\n";
-        }
-    }
-    return "    width: 0px;\n    height: 0px;\n" + sides;
-}
-
 void label_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
     w.rule(s, {{"color", r.text(A::FOREGROUND)},
                {"background-color", r.text(A::BACKGROUND)},
@@ -119,10 +100,15 @@ void label_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
 }
 
 void button_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
+    // A button is at least about eleven average characters wide; a negative horizontal padding
+    // eats into that minimum instead of the text, so short captions still get a usable button.
+    const int padding_x = r.number(A::PADDING_X);
+    const std::string min_width = padding_x < 0 ? std::to_string(std::max(0, 11 * 7 + 2 * padding_x)) + "px" : "";
     w.rule(s, {{"color", r.text(A::FOREGROUND)},
                {"background-color", r.text(A::BACKGROUND)},
                {"border", border_of(r, "")},
                {"padding", padding_of(r)},
+               {"min-width", min_width},
                {"", font_of(r)}});
     w.rule(s + ":hover", {{"background-color", r.text(A::ACTIVE_BACKGROUND)}});
     w.rule(s + ":pressed", {{"background-color", r.text(A::PRESSED_BACKGROUND)}});
@@ -152,8 +138,10 @@ void option_menu_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
     w.rule(s + ":disabled",
            {{"color", r.text(A::DISABLED_FOREGROUND)}, {"background-color", r.text(A::DISABLED_BACKGROUND)}});
     w.rule(s + "::drop-down", {{"border", "none"}, {"width", px(16)}, {"subcontrol-position", "center right"}});
-    w.raw(s + "::down-arrow {\n" + down_arrow(r.text(A::ARROW_COLOUR, r.text(A::FOREGROUND))) + "}\n");
-    w.raw(s + "::down-arrow:disabled {\n" + down_arrow(r.text(A::DISABLED_FOREGROUND, r.text(A::FOREGROUND))) + "}\n");
+    const std::string arrow = r.text(A::ARROW_COLOUR, r.text(A::FOREGROUND));
+    w.rule(s + "::down-arrow", {{"image", r.arrow("down", arrow)}, {"width", px(8)}, {"height", px(8)}});
+    w.rule(s + "::down-arrow:disabled",
+           {{"image", r.arrow("down", r.text(A::DISABLED_FOREGROUND, arrow))}, {"width", px(8)}, {"height", px(8)}});
     w.rule(s + " QAbstractItemView", {{"color", r.text(A::MENU_FOREGROUND)},
                                       {"background-color", r.text(A::MENU_BACKGROUND)},
                                       {"selection-color", r.text(A::MENU_ACTIVE_FOREGROUND)},
@@ -199,10 +187,12 @@ void scrollbar_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
     const std::string bar = r.text(A::BAR_COLOUR);
     const std::string arrows = r.text(A::ARROW_COLOUR, "#FFF");
     w.rule(s + ":vertical", {{"background-color", r.text(A::TROUGH_COLOUR)},
+                             {"color", arrows},
                              {"width", px(size)},
                              {"margin", px(size) + " 0px " + px(size) + " 0px"},
                              {"border", "none"}});
     w.rule(s + ":horizontal", {{"background-color", r.text(A::TROUGH_COLOUR)},
+                               {"color", arrows},
                                {"height", px(size)},
                                {"margin", "0px " + px(size) + " 0px " + px(size)},
                                {"border", "none"}});
@@ -223,11 +213,12 @@ void scrollbar_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
            {{"width", px(size)}, {"subcontrol-position", "right"}, {"subcontrol-origin", "margin"}});
     w.rule(s + "::sub-line:horizontal",
            {{"width", px(size)}, {"subcontrol-position", "left"}, {"subcontrol-origin", "margin"}});
-    w.raw(s + "::up-arrow:vertical {\n" + arrow(arrows, "up") + "}\n");
-    w.raw(s + "::down-arrow:vertical {\n" + arrow(arrows, "down") + "}\n");
-    w.raw(s + "::left-arrow:horizontal {\n" + arrow(arrows, "left") + "}\n");
-    w.raw(s + "::right-arrow:horizontal {\n" + arrow(arrows, "right") + "}\n");
     w.rule(s + "::add-page, " + s + "::sub-page", {{"background", "none"}});
+    for (const auto& [direction, orientation] : {std::pair{"up", "vertical"}, std::pair{"down", "vertical"},
+                                                 std::pair{"left", "horizontal"}, std::pair{"right", "horizontal"}}) {
+        w.rule(s + "::" + direction + "-arrow:" + orientation,
+               {{"image", r.arrow(direction, arrows)}, {"width", px(8)}, {"height", px(8)}});
+    }
 }
 
 void paned_window_rules(RuleWriter& w, const std::string& s, const Resolved& r) {
@@ -270,7 +261,8 @@ std::string font_declarations(const FontSpec& font) {
            "; font-style: " + (font.italic ? "italic" : "normal");
 }
 
-std::string build_themed_style_rules(const StyleRegistry& styles, std::string_view style) {
+std::string build_themed_style_rules(const StyleRegistry& styles, std::string_view style,
+                                     const ArrowImagePath& arrow_image) {
     const ThemedClass* themed = themed_class_of(style);
     if (themed == nullptr) return {};
     const bool class_style = style == themed->style_class;
@@ -279,18 +271,18 @@ std::string build_themed_style_rules(const StyleRegistry& styles, std::string_vi
     if (themed->style_class == "TNotebook.Tab") selector += " QTabBar::tab";
     std::string out;
     RuleWriter writer(out);
-    themed->write(writer, selector, Resolved(styles.resolve(style)));
+    themed->write(writer, selector, Resolved(styles.resolve(style), arrow_image));
     return out;
 }
 
-std::string build_application_style_sheet(const StyleRegistry& styles) {
+std::string build_application_style_sheet(const StyleRegistry& styles, const ArrowImagePath& arrow_image) {
     std::vector<std::string> names = styles.style_names();
     // Class styles first, so that the property rules that follow override them.
     std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return (a == style_class_name(a)) > (b == style_class_name(b));
     });
     std::string sheet;
-    for (const auto& name : names) sheet += build_themed_style_rules(styles, name);
+    for (const auto& name : names) sheet += build_themed_style_rules(styles, name, arrow_image);
     return sheet;
 }
 

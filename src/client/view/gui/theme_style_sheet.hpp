@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,17 @@ inline constexpr const char* STYLE_PROPERTY = "tvxStyle";
 // scroll bars, split panes). The undotted class style styles every widget of the kind; a dotted
 // style applies to widgets whose STYLE_PROPERTY names it. Every rule set carries the fully
 // resolved attributes, so the cascade never mixes two styles.
-[[nodiscard]] std::string build_application_style_sheet(const StyleRegistry& styles);
+// Style sheets take arrows only as image files: the file of an arrow pointing "up", "down",
+// "left" or "right" in a "#RGB" colour, or empty to leave the arrows to the base style.
+using ArrowImagePath = std::function<std::string(std::string_view direction, std::string_view colour)>;
+
+[[nodiscard]] std::string build_application_style_sheet(const StyleRegistry& styles,
+                                                        const ArrowImagePath& arrow_image = {});
 
 // The rules of one style for the given widget selector (empty for a class style), or empty when
 // the style's class has no Qt counterpart.
-[[nodiscard]] std::string build_themed_style_rules(const StyleRegistry& styles, std::string_view style);
+[[nodiscard]] std::string build_themed_style_rules(const StyleRegistry& styles, std::string_view style,
+                                                   const ArrowImagePath& arrow_image = {});
 
 // The CSS declarations of a font: family, size in points, weight and slant.
 [[nodiscard]] std::string font_declarations(const FontSpec& font);

@@ -89,5 +89,23 @@ TEST(ThemeStyles, ClassRulesComeBeforeTheRulesThatOverrideThem) {
     EXPECT_LT(plain_label, value_label);
 }
 
+TEST(ThemeStyles, ArrowsAreImagesInTheirStylesArrowColour) {
+    std::vector<std::string> asked;
+    const ArrowImagePath arrow_image = [&asked](std::string_view direction, std::string_view colour) {
+        asked.push_back(std::string(direction) + " " + std::string(colour));
+        return "/arrows/" + std::string(direction) + ".png";
+    };
+    const StyleRegistry& styles = theme_style_registry();
+    const std::string scrollbar = build_themed_style_rules(styles, Style::Generic::SCROLLBAR, arrow_image);
+    EXPECT_NE(scrollbar.find("::up-arrow:vertical {\n    image: url(\"/arrows/up.png\")"), std::string::npos);
+    EXPECT_NE(scrollbar.find("::right-arrow:horizontal {\n    image: url(\"/arrows/right.png\")"), std::string::npos);
+    const std::string menu = build_themed_style_rules(styles, Style::InTable::OPTION_MENU, arrow_image);
+    EXPECT_NE(menu.find("::down-arrow:disabled {\n    image: url(\"/arrows/down.png\")"), std::string::npos);
+    EXPECT_EQ(asked, (std::vector<std::string>{"up #FFF", "down #FFF", "left #FFF", "right #FFF", "down #FFF",
+                                               "down #333"}));
+    // Without image files the arrows are left to the base style.
+    EXPECT_EQ(build_themed_style_rules(styles, Style::Generic::SCROLLBAR).find("image:"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace torvix

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <vector>
 
+#include "client/view/gui/arrow_image_files.hpp"
+#include "client/view/gui/theme_constants.hpp"
 #include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
@@ -145,12 +148,44 @@ TEST_F(Theme, TextStyleCopiesColoursFontCaretPaddingAndFocusBorder) {
     EXPECT_EQ(pixel(text, {0, 0}), "#FFFFFF");
 }
 
+TEST_F(Theme, TextWidgetsReportTheFontTheirStyleGave) {
+    struct Case {
+        std::string_view style;
+        QString family;
+    };
+    const std::vector<Case> cases{
+        {Style::OnDialog::LOG_TEXT, "Liberation Mono"},
+        {Style::Generic::TEXT, "Liberation Sans"},
+        {Style::OnCard::SUMMARY_TEXT, "Liberation Sans"},
+    };
+    for (const auto& c : cases) {
+        QPlainTextEdit text;
+        apply_text_style(text, c.style);
+        const QFont font = get_font_of_themed_widget(text);
+        EXPECT_EQ(QFontInfo(font).family(), c.family) << c.style;
+        EXPECT_EQ(font.pointSize(), 11) << c.style;
+        EXPECT_GT(QFontMetrics(font).lineSpacing(), 0) << c.style;
+    }
+    // The summary text asks for the plain pointer, not the text cursor.
+    QPlainTextEdit summary;
+    apply_text_style(summary, Style::OnCard::SUMMARY_TEXT);
+    EXPECT_EQ(summary.viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(Theme, FrameStyleTakesBackgroundPaddingAndRelief) {
     QFrame frame;
     apply_frame_style(frame, Style::Generic::LOG_FRAME);
     EXPECT_EQ(frame.palette().color(QPalette::Window).name(), "#444444");
     EXPECT_EQ(frame.contentsMargins(), QMargins(2, 2, 2, 2));
     EXPECT_EQ(frame.frameWidth(), 0);
+
+    QFrame grooved;
+    StyleRegistry styles;
+    styles.configure("Groove.XFrame",
+                     {{StyleAttribute::RELIEF, PANEL_RELIEF}, {StyleAttribute::BORDER_WIDTH, PANEL_BORDER_WIDTH}});
+    apply_frame_style(grooved, "Groove.XFrame", styles);
+    EXPECT_EQ(grooved.frameWidth(), PANEL_BORDER_WIDTH);  // drawn as a groove of that total width
+    EXPECT_EQ(grooved.frameShadow(), QFrame::Sunken);
 
     QFrame header;
     apply_frame_style(header, Style::Generic::HEADER_FRAME);
@@ -183,6 +218,20 @@ TEST_F(Theme, CanvasStyleSetsBackgroundAndPointer) {
     EXPECT_EQ(pixel(canvas, {10, 10}), "#444444");
     EXPECT_EQ(canvas.cursor().shape(), Qt::BitmapCursor);  // Qt has no down-arrow shape of its own
     EXPECT_EQ(canvas.frameWidth(), 0);
+}
+
+TEST_F(Theme, ArrowImageFilesAreDrawnOnceInTheirColour) {
+    ArrowImageFiles files;
+    const std::string up = files.path("up", "#FFF");
+    ASSERT_FALSE(up.empty());
+    EXPECT_EQ(files.path("up", "#FFF"), up);
+    const std::string grey = files.path("up", "#333");
+    EXPECT_NE(grey, up);
+    const QImage image(QString::fromStdString(up));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).name(), "#ffffff");
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(QImage(QString::fromStdString(grey)).pixelColor(image.width() / 2, image.height() / 2).name(), "#333333");
 }
 
 }  // namespace
