@@ -44,6 +44,11 @@ QPointF anchored_top_left(double x, double y, QSizeF size, Anchor anchor) {
     return {x - std::floor(dx), y - std::floor(dy)};
 }
 
+QPoint get_canvas_event_relative_coord(const StyledCanvas& canvas, const QWidget& receiver, QPoint position) {
+    const QPoint in_canvas = &receiver == &canvas ? position : receiver.mapTo(&canvas, position);
+    return canvas.to_content(in_canvas);
+}
+
 StyledCanvas::StyledCanvas(const std::string& style, QWidget* parent)
     : QWidget(parent), style_(style), restyle_(*this, [this] {
           apply_canvas_style(*this, style_);

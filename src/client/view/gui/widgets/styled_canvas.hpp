@@ -122,6 +122,11 @@ private:
     DeferredRestyle restyle_;
 };
 
+// The pointer's position in the canvas's content coordinates, for an event at `position` in
+// `receiver`: the canvas itself or a widget embedded in it.
+[[nodiscard]] QPoint get_canvas_event_relative_coord(const StyledCanvas& canvas, const QWidget& receiver,
+                                                     QPoint position);
+
 // Where the top-left corner of a box of this size lies when its anchor point is at (x, y).
 [[nodiscard]] QPointF anchored_top_left(double x, double y, QSizeF size, Anchor anchor);
 

@@ -39,11 +39,14 @@ StyledText::StyledText(const StyledTextOptions& options, QWidget* parent)
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (options.disable_for_scrolling) {
-        // Disabled widgets pass mouse and wheel events on to their parent, the canvas.
-        setEnabled(false);
+        // Mouse and wheel go through to the canvas beneath. Read-only rather than disabled, so
+        // that the text keeps its colours instead of the greyed disabled ones.
+        setReadOnly(true);
         setTextInteractionFlags(Qt::NoTextInteraction);
-        viewport()->setCursor(Qt::ArrowCursor);
+        setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        viewport()->setAttribute(Qt::WA_TransparentForMouseEvents);
+        viewport()->setCursor(Qt::ArrowCursor);
     }
     apply_style();
     if (is_dynamic()) {

@@ -82,6 +82,18 @@ TEST_F(ScrollableCanvasTest, ReportsEachNewCanvasSizeOnce) {
     EXPECT_EQ(reported.back().width, first.width + 20);
 }
 
+TEST_F(ScrollableCanvasTest, EventPositionsTurnIntoContentCoordinates) {
+    scrollable.set_content_height(1000);
+    scrollable.scroll_units(2);
+    StyledCanvas& canvas = scrollable.canvas();
+    const int offset = canvas.y_offset();
+    ASSERT_GT(offset, 0);
+    auto* embedded = new QLabel("embedded");
+    canvas.create_window(30, offset + 40, *embedded, 80, 20);
+    EXPECT_EQ(get_canvas_event_relative_coord(canvas, canvas, QPoint(5, 6)), QPoint(5, 6 + offset));
+    EXPECT_EQ(get_canvas_event_relative_coord(canvas, *embedded, QPoint(5, 6)), QPoint(35, 46 + offset));
+}
+
 TEST(ScrollableFrame, ContentTakesTheCanvasWidthAndItsLaidOutHeightScrolls) {
     ScrollableFrame frame;
     auto* grid = new QGridLayout(&frame.content_frame());
