@@ -2,8 +2,8 @@
 
 namespace torvix {
 
-SequenceTextLayout layout_sequence_text(int origin_x, int origin_y, std::span<const SequenceRun> runs,
-                                        TextAlign align, int line_spacing, const Padding& highlight_padding) {
+SequenceTextLayout layout_sequence_text(int origin_x, int origin_y, std::span<const SequenceRun> runs, TextAlign align,
+                                        int line_spacing, const Padding& highlight_padding) {
     int total_width = 0;
     for (const SequenceRun& run : runs) total_width += run.width;
     int shift = 0;

@@ -47,8 +47,8 @@ DatumBoolVariableBinding::DatumBoolVariableBinding(IValueDatum<bool>& datum, QAb
 DatumBoolVariableBinding::DatumBoolVariableBinding(IValueDatum<bool>& datum, QAction& action, Callback callback)
     : DatumBoolVariableBinding(
           datum, action, [&action](bool value) { action.setChecked(value); }, std::move(callback)) {
-    connection_ = QObject::connect(&action, &QAction::toggled, &action,
-                                   [this](bool checked) { on_variable_written(checked); });
+    connection_ =
+        QObject::connect(&action, &QAction::toggled, &action, [this](bool checked) { on_variable_written(checked); });
 }
 
 void DatumBoolVariableBinding::on_variable_written(bool value) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QMetaObject>
 #include <QPointer>
+#include <functional>
 
 #include "client/view/gui/util/value_datum.hpp"
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include <QEvent>
 #include <QObject>
+#include <functional>
 
 namespace torvix {
 

@@ -13,8 +13,7 @@ template <typename T>
 class SuppressingDatum final : public IValueDatum<T> {
 public:
     explicit SuppressingDatum(IValueDatum<T>& proxy)
-        : proxy_(proxy),
-          proxy_listener_(make_changed_value_listener<T>([this](const T& old_value, const T& new_value) {
+        : proxy_(proxy), proxy_listener_(make_changed_value_listener<T>([this](const T& old_value, const T& new_value) {
               if (!suppress_) listeners_.notify(old_value, new_value);
           })) {}
 

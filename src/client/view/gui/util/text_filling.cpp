@@ -1,11 +1,10 @@
 #include "client/view/gui/util/text_filling.hpp"
 
-#include <string>
-
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <string>
 
 #include "client/output/ellipsis.hpp"
 #include "client/query/match_indices.hpp"
@@ -16,14 +15,15 @@ namespace torvix {
 
 namespace {
 
-TextIndex text_index_of(const QTextCursor& cursor) { return {cursor.blockNumber() + 1, cursor.positionInBlock()}; }
+TextIndex text_index_of(const QTextCursor& cursor) {
+    return {cursor.blockNumber() + 1, cursor.positionInBlock()};
+}
 
 int document_position_of(const QTextDocument& document, const TextIndex& index) {
     return document.findBlockByNumber(index.row() - 1).position() + index.column();
 }
 
-void merge_format(QTextDocument& document, const TextIndex& from, const TextIndex& to,
-                  const QTextCharFormat& format) {
+void merge_format(QTextDocument& document, const TextIndex& from, const TextIndex& to, const QTextCharFormat& format) {
     QTextCursor cursor(&document);
     cursor.setPosition(document_position_of(document, from));
     cursor.setPosition(document_position_of(document, to), QTextCursor::KeepAnchor);
@@ -74,8 +74,7 @@ void add_abbreviated_and_highlighted_text(QTextEdit& text_widget, std::string_vi
         [&](std::string_view slice, bool is_first, bool is_last) {
             ellipsify_text(
                 slice, static_cast<std::size_t>(std::max(ellipsis_width, 0)), from_position(is_first, is_last),
-                [&](std::string_view kept) { append(kept, nullptr); },
-                [&] { append(ELLIPSIS, &ellipsis_format); });
+                [&](std::string_view kept) { append(kept, nullptr); }, [&] { append(ELLIPSIS, &ellipsis_format); });
         },
         [&](std::string_view slice, bool, bool) { append(slice, &highlight_format); });
 

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QTextCharFormat>
 #include <string_view>
 #include <vector>
-
-#include <QTextCharFormat>
 
 #include "client/query/indices.hpp"
 

@@ -20,7 +20,9 @@ TextIndex& TextIndex::move_with_text(std::string_view text) {
     return *this;
 }
 
-TextIndex TextIndex::from_text(std::string_view text) { return TextIndex().move_with_text(text); }
+TextIndex TextIndex::from_text(std::string_view text) {
+    return TextIndex().move_with_text(text);
+}
 
 std::size_t TextIndex::to_string_index(std::string_view text) const {
     int row = 1;
@@ -42,7 +44,9 @@ std::size_t TextIndex::to_string_index(std::string_view text) const {
     return index;
 }
 
-std::string TextIndex::to_string() const { return std::to_string(row_) + "." + std::to_string(column_); }
+std::string TextIndex::to_string() const {
+    return std::to_string(row_) + "." + std::to_string(column_);
+}
 
 std::optional<TextIndex> TextIndex::try_parse_str_index(std::string_view text) {
     const std::size_t dot = text.find('.');

@@ -41,7 +41,9 @@ private:
 };
 
 // UTF-16 code units a code point takes.
-[[nodiscard]] constexpr int utf16_units_of(char32_t code_point) { return code_point >= 0x10000 ? 2 : 1; }
+[[nodiscard]] constexpr int utf16_units_of(char32_t code_point) {
+    return code_point >= 0x10000 ? 2 : 1;
+}
 
 // UTF-16 length of a UTF-8 text.
 [[nodiscard]] std::size_t utf16_length(std::string_view text);

@@ -11,7 +11,8 @@ namespace torvix {
 class CanvasImage {
 public:
     CanvasImage(StyledCanvas& canvas, const QPixmap& image, double x, double y, const CanvasImageOptions& options = {})
-        : image_(image), id_(canvas.create_image(x, y, image, options)),
+        : image_(image),
+          id_(canvas.create_image(x, y, image, options)),
           bounds_(canvas.bbox(id_).value_or(Bounds::empty())) {}
 
     [[nodiscard]] WidgetId widget_id() const { return id_; }

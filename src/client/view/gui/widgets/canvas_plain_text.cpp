@@ -19,6 +19,8 @@ void CanvasPlainText::move_to(std::optional<double> left, std::optional<double> 
     canvas_.move_item(id_, dx, dy);
 }
 
-void CanvasPlainText::destroy() { canvas_.delete_item(id_); }
+void CanvasPlainText::destroy() {
+    canvas_.delete_item(id_);
+}
 
 }  // namespace torvix

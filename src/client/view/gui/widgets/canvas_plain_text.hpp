@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
+#include <optional>
 
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "common/view/gui/geometry.hpp"

@@ -48,7 +48,9 @@ void CanvasRectangle::change(std::optional<int> left, std::optional<int> top, st
                         bottom.value_or(bounds_.bottom())));
 }
 
-void CanvasRectangle::set_fill(const QColor& fill) { canvas_.set_fill(id_, fill); }
+void CanvasRectangle::set_fill(const QColor& fill) {
+    canvas_.set_fill(id_, fill);
+}
 
 void CanvasRectangle::apply(const MutableBounds& bounds) {
     bounds_ = bounds;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <optional>
-
 #include <QColor>
+#include <optional>
 
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "common/util/torvix_error.hpp"
@@ -33,8 +32,7 @@ public:
 
     void move_to(std::optional<int> left, std::optional<int> top);
     void resize(std::optional<int> width, std::optional<int> height);
-    void change(std::optional<int> left, std::optional<int> top, std::optional<int> right,
-                std::optional<int> bottom);
+    void change(std::optional<int> left, std::optional<int> top, std::optional<int> right, std::optional<int> bottom);
     void set_fill(const QColor& fill);
 
 private:

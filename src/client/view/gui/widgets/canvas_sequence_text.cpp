@@ -1,8 +1,7 @@
 #include "client/view/gui/widgets/canvas_sequence_text.hpp"
 
-#include <cmath>
-
 #include <QFontMetrics>
+#include <cmath>
 
 #include "client/query/match_indices.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
@@ -30,18 +29,17 @@ CanvasSequenceText::CanvasSequenceText(StyledCanvas& canvas, Point origin, std::
         if (run.highlight) {
             // The highlight's far corner is inclusive: the rectangle covers that pixel too.
             const Bounds& h = *run.highlight;
-            ids_.push_back(canvas_.create_rectangle(Bounds(h.left(), h.top(), h.right() + 1, h.bottom() + 1),
-                                                    CanvasRectangleOptions{.fill = style.highlight_background,
-                                                                           .outline = {},
-                                                                           .outline_width = 0,
-                                                                           .tag = tag}));
+            ids_.push_back(canvas_.create_rectangle(
+                Bounds(h.left(), h.top(), h.right() + 1, h.bottom() + 1),
+                CanvasRectangleOptions{
+                    .fill = style.highlight_background, .outline = {}, .outline_width = 0, .tag = tag}));
         }
-        ids_.push_back(canvas_.create_text(
-            run.x, run.y, to_qstring(run.text),
-            CanvasTextOptions{.font = style.font,
-                              .fill = run.matched ? style.highlight_foreground : style.foreground,
-                              .anchor = Anchor::NW,
-                              .tag = tag}));
+        ids_.push_back(
+            canvas_.create_text(run.x, run.y, to_qstring(run.text),
+                                CanvasTextOptions{.font = style.font,
+                                                  .fill = run.matched ? style.highlight_foreground : style.foreground,
+                                                  .anchor = Anchor::NW,
+                                                  .tag = tag}));
     }
     bounds_ = MutableBounds(layout.bounds);
 }

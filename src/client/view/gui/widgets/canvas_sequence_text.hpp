@@ -1,12 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "client/query/indices.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"

@@ -1,8 +1,7 @@
 #include "client/view/gui/widgets/canvas_styled_text.hpp"
 
-#include <cmath>
-
 #include <QTextDocument>
+#include <cmath>
 
 #include "client/view/gui/widgets/styled_text.hpp"
 
@@ -18,14 +17,18 @@ CanvasStyledText::CanvasStyledText(StyledCanvas& canvas, StyledText& text, Point
     const int top = static_cast<int>(std::floor(origin.y));
     bounds_ = MutableBounds(left, top, left + width, top + text.height_for_lines(line_count()));
     id_ = canvas_.create_window(left, top, text, width, bounds_.height());
-    connection_ = QObject::connect(&text, &StyledText::display_line_count_changed, &canvas,
-                                   [this] { update_height(); });
+    connection_ =
+        QObject::connect(&text, &StyledText::display_line_count_changed, &canvas, [this] { update_height(); });
     text.update_height_to_fit_text();
 }
 
-CanvasStyledText::~CanvasStyledText() { QObject::disconnect(connection_); }
+CanvasStyledText::~CanvasStyledText() {
+    QObject::disconnect(connection_);
+}
 
-int CanvasStyledText::line_count() const { return text_ ? std::max(text_->display_line_count(), 1) : 0; }
+int CanvasStyledText::line_count() const {
+    return text_ ? std::max(text_->display_line_count(), 1) : 0;
+}
 
 void CanvasStyledText::update_height() {
     if (!text_) return;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include <QMetaObject>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "common/view/gui/geometry.hpp"

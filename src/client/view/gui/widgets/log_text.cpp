@@ -4,10 +4,10 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-#include "client/view/gui/util/qt_strings.hpp"
-#include "client/view/gui/widgets/styled_text.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
+#include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/widgets/styled_text.hpp"
 
 namespace torvix {
 
@@ -24,13 +24,17 @@ const QString PREFIX_SEPARATOR = QStringLiteral(": ");
 
 }  // namespace
 
-void LogTextPrinter::write(std::string_view text) { log_.append(text); }
+void LogTextPrinter::write(std::string_view text) {
+    log_.append(text);
+}
 
 void LogTextPrinter::writeln(std::string_view text) {
     log_.append(std::string(text) + "\n");
 }
 
-bool LogTextPrinter::is_on_new_line() const { return log_.ends_with_line_feed(); }
+bool LogTextPrinter::is_on_new_line() const {
+    return log_.ends_with_line_feed();
+}
 
 void PrefixedLogPrinter::write_prefix() {
     ++call_count_;
@@ -48,15 +52,20 @@ void PrefixedLogPrinter::writeln(std::string_view text) {
     log_.append(std::string(text) + "\n");
 }
 
-bool PrefixedLogPrinter::is_on_new_line() const { return log_.ends_with_line_feed(); }
+bool PrefixedLogPrinter::is_on_new_line() const {
+    return log_.ends_with_line_feed();
+}
 
 LogText::LogText(int display_line_count, QWidget* parent)
     : QFrame(parent),
       textbox_(new StyledText(StyledTextOptions{.style = "Log.XText", .height = display_line_count}, this)),
       normal_printer_(*this),
-      warning_printer_(*this, QStringLiteral("Warning"), prefix_format(Colour::LogText::WARNING_FORE, Colour::LogText::WARNING_BACK)),
-      error_printer_(*this, QStringLiteral("Error"), prefix_format(Colour::LogText::ERROR_FORE, Colour::LogText::ERROR_BACK)),
-      fatal_printer_(*this, QStringLiteral("FATAL"), prefix_format(Colour::LogText::FATAL_FORE, Colour::LogText::FATAL_BACK)),
+      warning_printer_(*this, QStringLiteral("Warning"),
+                       prefix_format(Colour::LogText::WARNING_FORE, Colour::LogText::WARNING_BACK)),
+      error_printer_(*this, QStringLiteral("Error"),
+                     prefix_format(Colour::LogText::ERROR_FORE, Colour::LogText::ERROR_BACK)),
+      fatal_printer_(*this, QStringLiteral("FATAL"),
+                     prefix_format(Colour::LogText::FATAL_FORE, Colour::LogText::FATAL_BACK)),
       debug_printer_(normal_printer_) {
     apply_frame_style(*this, "Log.XFrame");
     // The user reads the log; only the printers write to it.
@@ -71,7 +80,9 @@ bool LogText::any_warnings_or_errors() const {
     return warning_printer_.call_count() > 0 || error_printer_.call_count() > 0 || fatal_printer_.call_count() > 0;
 }
 
-void LogText::append(std::string_view text, const QTextCharFormat& format) { append(to_qstring(text), format); }
+void LogText::append(std::string_view text, const QTextCharFormat& format) {
+    append(to_qstring(text), format);
+}
 
 void LogText::append(const QString& text, const QTextCharFormat& format) {
     if (text.isEmpty()) return;

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include <QFrame>
 #include <QTextCharFormat>
+#include <string_view>
 
 #include "common/output/print/debug_printer.hpp"
 #include "common/output/print/printer.hpp"

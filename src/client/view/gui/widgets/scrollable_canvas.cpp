@@ -30,9 +30,13 @@ void ScrollableCanvas::set_content_height(int height) {
     update_scroll_range();
 }
 
-void ScrollableCanvas::reset_scroll() { scroll_bar_->setValue(0); }
+void ScrollableCanvas::reset_scroll() {
+    scroll_bar_->setValue(0);
+}
 
-int ScrollableCanvas::scroll_unit() const { return std::max(canvas_->height() / 10, 1); }
+int ScrollableCanvas::scroll_unit() const {
+    return std::max(canvas_->height() / 10, 1);
+}
 
 void ScrollableCanvas::scroll_units(int units) {
     if (content_height_ <= canvas_->height()) return;

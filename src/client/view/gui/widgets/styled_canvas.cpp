@@ -31,15 +31,36 @@ QPointF anchored_top_left(double x, double y, QSizeF size, Anchor anchor) {
     double dx = 0;
     double dy = 0;
     switch (anchor) {
-        case Anchor::NW: break;
-        case Anchor::N: dx = size.width() / 2; break;
-        case Anchor::NE: dx = size.width(); break;
-        case Anchor::W: dy = size.height() / 2; break;
-        case Anchor::CENTER: dx = size.width() / 2; dy = size.height() / 2; break;
-        case Anchor::E: dx = size.width(); dy = size.height() / 2; break;
-        case Anchor::SW: dy = size.height(); break;
-        case Anchor::S: dx = size.width() / 2; dy = size.height(); break;
-        case Anchor::SE: dx = size.width(); dy = size.height(); break;
+        case Anchor::NW:
+            break;
+        case Anchor::N:
+            dx = size.width() / 2;
+            break;
+        case Anchor::NE:
+            dx = size.width();
+            break;
+        case Anchor::W:
+            dy = size.height() / 2;
+            break;
+        case Anchor::CENTER:
+            dx = size.width() / 2;
+            dy = size.height() / 2;
+            break;
+        case Anchor::E:
+            dx = size.width();
+            dy = size.height() / 2;
+            break;
+        case Anchor::SW:
+            dy = size.height();
+            break;
+        case Anchor::S:
+            dx = size.width() / 2;
+            dy = size.height();
+            break;
+        case Anchor::SE:
+            dx = size.width();
+            dy = size.height();
+            break;
     }
     return {x - std::floor(dx), y - std::floor(dy)};
 }
@@ -102,8 +123,8 @@ void StyledCanvas::move_item(WidgetId id, int dx, int dy) {
     const Bounds before = item.bounds;
     item.bounds.translate(dx, dy);
     std::visit(Overloaded{[&](TextItem& text) { text.top_left += QPointF(dx, dy); },
-                          [&](ImageItem& image) { image.top_left += QPointF(dx, dy); },
-                          [&](RectangleItem&) {}, [&](WindowItem&) { place_window(item); }},
+                          [&](ImageItem& image) { image.top_left += QPointF(dx, dy); }, [&](RectangleItem&) {},
+                          [&](WindowItem&) { place_window(item); }},
                item.kind);
     if (meets(before, view_bounds()) || meets(item.bounds, view_bounds())) update();
 }
@@ -157,7 +178,9 @@ std::optional<Bounds> StyledCanvas::bbox(WidgetId id) const {
     return found->second.bounds;
 }
 
-Bounds StyledCanvas::view_bounds() const { return Bounds(0, y_offset_, width(), y_offset_ + height()); }
+Bounds StyledCanvas::view_bounds() const {
+    return Bounds(0, y_offset_, width(), y_offset_ + height());
+}
 
 std::vector<WidgetId> StyledCanvas::items_in_view() const {
     const Bounds view = view_bounds();
@@ -197,30 +220,29 @@ void StyledCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void StyledCanvas::paint_item(QPainter& painter, const Item& item) const {
-    std::visit(Overloaded{[&](const TextItem& text) {
-                              painter.setFont(text.font);
-                              painter.setPen(text.fill);
-                              const QRectF box(text.top_left, QSizeF(text.size));
-                              painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text.text);
-                          },
-                          [&](const RectangleItem& rectangle) {
-                              const Bounds& b = item.bounds;
-                              const QRect box(b.left(), b.top(), b.width(), b.height());
-                              if (rectangle.options.fill) painter.fillRect(box, *rectangle.options.fill);
-                              const int outline = rectangle.options.outline_width;
-                              if (outline <= 0) return;
-                              painter.fillRect(QRect(box.left(), box.top(), box.width(), outline),
-                                               rectangle.options.outline);
-                              painter.fillRect(QRect(box.left(), box.bottom() + 1 - outline, box.width(), outline),
-                                               rectangle.options.outline);
-                              painter.fillRect(QRect(box.left(), box.top(), outline, box.height()),
-                                               rectangle.options.outline);
-                              painter.fillRect(QRect(box.right() + 1 - outline, box.top(), outline, box.height()),
-                                               rectangle.options.outline);
-                          },
-                          [&](const ImageItem& image) { painter.drawPixmap(image.top_left, image.image); },
-                          [](const WindowItem&) {}},
-               item.kind);
+    std::visit(
+        Overloaded{[&](const TextItem& text) {
+                       painter.setFont(text.font);
+                       painter.setPen(text.fill);
+                       const QRectF box(text.top_left, QSizeF(text.size));
+                       painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text.text);
+                   },
+                   [&](const RectangleItem& rectangle) {
+                       const Bounds& b = item.bounds;
+                       const QRect box(b.left(), b.top(), b.width(), b.height());
+                       if (rectangle.options.fill) painter.fillRect(box, *rectangle.options.fill);
+                       const int outline = rectangle.options.outline_width;
+                       if (outline <= 0) return;
+                       painter.fillRect(QRect(box.left(), box.top(), box.width(), outline), rectangle.options.outline);
+                       painter.fillRect(QRect(box.left(), box.bottom() + 1 - outline, box.width(), outline),
+                                        rectangle.options.outline);
+                       painter.fillRect(QRect(box.left(), box.top(), outline, box.height()), rectangle.options.outline);
+                       painter.fillRect(QRect(box.right() + 1 - outline, box.top(), outline, box.height()),
+                                        rectangle.options.outline);
+                   },
+                   [&](const ImageItem& image) { painter.drawPixmap(image.top_left, image.image); },
+                   [](const WindowItem&) {}},
+        item.kind);
 }
 
 bool StyledCanvas::event(QEvent* event) {

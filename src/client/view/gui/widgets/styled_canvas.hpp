@@ -1,16 +1,15 @@
 #pragma once
 
-#include <map>
-#include <optional>
-#include <string>
-#include <variant>
-#include <vector>
-
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "client/view/gui/util/deferred_restyle.hpp"
 #include "common/view/gui/geometry.hpp"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <QFrame>
+#include <string>
 
 #include "client/view/gui/util/deferred_restyle.hpp"
 

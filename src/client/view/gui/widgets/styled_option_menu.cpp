@@ -8,8 +8,7 @@
 namespace torvix {
 
 StyledOptionMenu::StyledOptionMenu(const std::string& default_value, std::vector<std::string> values,
-                                   const std::string& style, MenuDirection direction, Command command,
-                                   QWidget* parent)
+                                   const std::string& style, MenuDirection direction, Command command, QWidget* parent)
     : QComboBox(parent),
       values_(std::move(values)),
       style_(style),
@@ -28,7 +27,9 @@ StyledOptionMenu::StyledOptionMenu(const std::string& default_value, std::vector
     apply_optionmenu_style(*this, style_);
 }
 
-std::string StyledOptionMenu::value() const { return to_std_string(currentText()); }
+std::string StyledOptionMenu::value() const {
+    return to_std_string(currentText());
+}
 
 void StyledOptionMenu::set_value(const std::string& value) {
     const int index = findText(to_qstring(value), Qt::MatchExactly);
@@ -38,11 +39,16 @@ void StyledOptionMenu::set_value(const std::string& value) {
 QPoint StyledOptionMenu::popup_position(QSize popup_size) const {
     const QRect button(mapToGlobal(QPoint(0, 0)), size());
     switch (direction_) {
-        case MenuDirection::BELOW: return button.bottomLeft() + QPoint(0, 1);
-        case MenuDirection::ABOVE: return button.topLeft() - QPoint(0, popup_size.height());
-        case MenuDirection::LEFT: return button.topLeft() - QPoint(popup_size.width(), 0);
-        case MenuDirection::RIGHT: return button.topRight() + QPoint(1, 0);
-        case MenuDirection::FLUSH: return button.topLeft();
+        case MenuDirection::BELOW:
+            return button.bottomLeft() + QPoint(0, 1);
+        case MenuDirection::ABOVE:
+            return button.topLeft() - QPoint(0, popup_size.height());
+        case MenuDirection::LEFT:
+            return button.topLeft() - QPoint(popup_size.width(), 0);
+        case MenuDirection::RIGHT:
+            return button.topRight() + QPoint(1, 0);
+        case MenuDirection::FLUSH:
+            return button.topLeft();
     }
     return button.bottomLeft();
 }

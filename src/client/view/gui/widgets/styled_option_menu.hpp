@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QComboBox>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <QComboBox>
 
 #include "client/view/gui/util/deferred_restyle.hpp"
 

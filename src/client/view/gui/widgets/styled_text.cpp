@@ -1,12 +1,11 @@
 #include "client/view/gui/widgets/styled_text.hpp"
 
-#include <algorithm>
-
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/widgets/text_metrics.hpp"
@@ -127,7 +126,9 @@ QSize StyledText::sizeHint() const {
     return {width, height_for_lines(lines)};
 }
 
-QSize StyledText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+QSize StyledText::minimumSizeHint() const {
+    return {0, sizeHint().height()};
+}
 
 void StyledText::resizeEvent(QResizeEvent* event) {
     QTextEdit::resizeEvent(event);

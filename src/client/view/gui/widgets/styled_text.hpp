@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QTextEdit>
 #include <optional>
 #include <string>
-
-#include <QTextEdit>
 
 #include "client/view/gui/util/deferred_restyle.hpp"
 

@@ -29,7 +29,9 @@ TextEx::TextEx(const std::string& style, int width_in_characters, QWidget* paren
     connect(this, &QTextEdit::cursorPositionChanged, this, &TextEx::update_caret_index);
 }
 
-std::string TextEx::get_text() const { return to_std_string(toPlainText()); }
+std::string TextEx::get_text() const {
+    return to_std_string(toPlainText());
+}
 
 void TextEx::on_contents_changed() {
     QString text = toPlainText();
@@ -56,7 +58,9 @@ void TextEx::keyPressEvent(QKeyEvent* event) {
     StyledText::keyPressEvent(event);
 }
 
-bool TextEx::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+bool TextEx::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasText();
+}
 
 void TextEx::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;

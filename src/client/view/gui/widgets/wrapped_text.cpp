@@ -26,7 +26,9 @@ WrappedText::WrappedText(const WrappedTextOptions& options, QWidget* parent)
     });
 }
 
-std::string WrappedText::get_text() const { return to_std_string(toPlainText()); }
+std::string WrappedText::get_text() const {
+    return to_std_string(toPlainText());
+}
 
 template <typename Edit>
 void WrappedText::edit_by_program(Edit edit) {

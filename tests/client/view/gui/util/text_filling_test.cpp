@@ -55,10 +55,20 @@ TEST(AddAbbreviatedAndHighlightedText, ShortensNormalSlicesAroundWholeMatches) {
         std::string expected_map;
     };
     const Case cases[] = {
-        {"aaaaaaaaaaXbbbbbbbbbb", {{10, 11}}, 3, "\xE2\x80\xA6" "aaXbb\xE2\x80\xA6", "e..h..e"},
+        {"aaaaaaaaaaXbbbbbbbbbb",
+         {{10, 11}},
+         3,
+         "\xE2\x80\xA6"
+         "aaXbb\xE2\x80\xA6",
+         "e..h..e"},
         {"short", {{0, 5}}, 3, "short", "hhhhh"},
         {"abXcd", {{2, 3}}, 3, "abXcd", "..h.."},
-        {"XaaaaaaaaaY", {{0, 1}, {10, 11}}, 2, "Xaa\xE2\x80\xA6" "aY", "h..e.h"},
+        {"XaaaaaaaaaY",
+         {{0, 1}, {10, 11}},
+         2,
+         "Xaa\xE2\x80\xA6"
+         "aY",
+         "h..e.h"},
     };
     for (const Case& c : cases) {
         QTextEdit edit;

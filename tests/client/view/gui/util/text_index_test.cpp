@@ -8,7 +8,9 @@
 namespace torvix {
 namespace {
 
-const std::string EMOJI_A = "\xF0\x9F\x98\x80" "a";  // U+1F600 then "a"
+const std::string EMOJI_A =
+    "\xF0\x9F\x98\x80"
+    "a";  // U+1F600 then "a"
 
 TEST(TextIndex, MovesOverTextCountingUtf16Columns) {
     struct Case {
@@ -34,12 +36,12 @@ TEST(TextIndex, ToStringIndexFindsTheCharacterAtOrPastThePosition) {
         std::size_t expected;
     };
     const Case cases[] = {
-        {EMOJI_A, TextIndex(1, 2), 1},         // the letter after the emoji
-        {EMOJI_A, TextIndex(1, 1), 1},         // inside the emoji: the next character
+        {EMOJI_A, TextIndex(1, 2), 1},  // the letter after the emoji
+        {EMOJI_A, TextIndex(1, 1), 1},  // inside the emoji: the next character
         {EMOJI_A, TextIndex(1, 0), 0},
         {ten_then_more, TextIndex(1, 50), 10},  // past the row's end: its line feed
         {ten_then_more, TextIndex(2, 1), 12},
-        {ten_then_more, TextIndex(2, 9), 14},   // past the last row: the length
+        {ten_then_more, TextIndex(2, 9), 14},  // past the last row: the length
         {ten_then_more, TextIndex(7, 0), 14},
         {"", TextIndex(1, 0), 0},
     };
@@ -54,17 +56,9 @@ TEST(TextIndex, ParsesOnlyTwoIntegerPartsWithinRange) {
         std::optional<TextIndex> expected;
     };
     const Case cases[] = {
-        {"1.0", TextIndex(1, 0)},
-        {"12.34", TextIndex(12, 34)},
-        {"0.5", std::nullopt},
-        {"2.-1", std::nullopt},
-        {"1.2.3", std::nullopt},
-        {"1", std::nullopt},
-        {"a.1", std::nullopt},
-        {"1.", std::nullopt},
-        {".1", std::nullopt},
-        {"1.2x", std::nullopt},
-        {"end", std::nullopt},
+        {"1.0", TextIndex(1, 0)}, {"12.34", TextIndex(12, 34)}, {"0.5", std::nullopt}, {"2.-1", std::nullopt},
+        {"1.2.3", std::nullopt},  {"1", std::nullopt},          {"a.1", std::nullopt}, {"1.", std::nullopt},
+        {".1", std::nullopt},     {"1.2x", std::nullopt},       {"end", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(TextIndex::try_parse_str_index(c.text), c.expected) << c.text;
     EXPECT_EQ(TextIndex::parse_str_index_or_default(std::nullopt), TextIndex(1, 0));

@@ -80,8 +80,7 @@ TEST_F(CanvasItemsTest, CentredSequenceTextStartsHalfItsWidthLeftOfTheOrigin) {
     CanvasSequenceText text(canvas, Point{200, 10}, "a match in the middle", TextAlign::CENTER, sequence_style(),
                             {{2, 7}});
     const int width = text.bounds().width();
-    EXPECT_EQ(width, QFontMetrics(QFont()).horizontalAdvance("a ") +
-                         QFontMetrics(QFont()).horizontalAdvance("match") +
+    EXPECT_EQ(width, QFontMetrics(QFont()).horizontalAdvance("a ") + QFontMetrics(QFont()).horizontalAdvance("match") +
                          QFontMetrics(QFont()).horizontalAdvance(" in the middle"));
     EXPECT_EQ(text.bounds().left(), 200 - width / 2);
     EXPECT_EQ(text.bounds().height(), QFontMetrics(QFont()).lineSpacing());
@@ -107,8 +106,7 @@ TEST_F(CanvasItemsTest, HighlightOfAMatchAtTheStartReachesOnePixelLeftOfTheOrigi
 
 TEST_F(CanvasItemsTest, SequenceTextPaintsItsHighlightBehindTheMatch) {
     canvas.setStyleSheet("background: #333;");
-    CanvasSequenceText text(canvas, Point{10, 10}, "xx MATCH xx", TextAlign::LEFT, sequence_style(Padding{}),
-                            {{3, 8}});
+    CanvasSequenceText text(canvas, Point{10, 10}, "xx MATCH xx", TextAlign::LEFT, sequence_style(Padding{}), {{3, 8}});
     const QImage image = canvas.grab().toImage();
     const int x_before = 10 + QFontMetrics(QFont()).horizontalAdvance("xx ");
     EXPECT_EQ(QColor(image.pixel(x_before + 1, 11)), HIGHLIGHT_BACK);

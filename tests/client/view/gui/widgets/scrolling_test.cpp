@@ -18,8 +18,8 @@ namespace {
 void turn_wheel(QWidget& widget, int delta, Qt::KeyboardModifiers modifiers = {}) {
     const QPointF global = widget.mapToGlobal(QPointF(5, 5));
     for (QWidget* receiver = &widget; receiver != nullptr; receiver = receiver->parentWidget()) {
-        QWheelEvent event(receiver->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton,
-                          modifiers, Qt::NoScrollPhase, false);
+        QWheelEvent event(receiver->mapFromGlobal(global), global, QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(receiver, &event);
         if (event.isAccepted()) return;
     }
@@ -46,12 +46,8 @@ TEST_F(ScrollableCanvasTest, WheelScrollsByATenthOfTheViewAndTenTimesWithControl
         int expected_offset;
     };
     const Step steps[] = {
-        {-120, {}, unit},
-        {-120, Qt::ControlModifier, 11 * unit},
-        {120, {}, 10 * unit},
-        {0, {}, 10 * unit},
-        {120, Qt::ControlModifier, 0},
-        {120, {}, 0},  // already at the top
+        {-120, {}, unit},   {-120, Qt::ControlModifier, 11 * unit}, {120, {}, 10 * unit},
+        {0, {}, 10 * unit}, {120, Qt::ControlModifier, 0},          {120, {}, 0},  // already at the top
     };
     for (const Step& step : steps) {
         turn_wheel(scrollable.canvas(), step.delta, step.modifiers);

@@ -63,11 +63,8 @@ TEST(StyledOptionMenu, MenuOpensOnTheChosenSide) {
         QPoint expected;  // relative to the button's top-left, for a 50 x 40 menu on a 80 x 20 button
     };
     const Case cases[] = {
-        {MenuDirection::BELOW, {0, 20}},
-        {MenuDirection::ABOVE, {0, -40}},
-        {MenuDirection::LEFT, {-50, 0}},
-        {MenuDirection::RIGHT, {80, 0}},
-        {MenuDirection::FLUSH, {0, 0}},
+        {MenuDirection::BELOW, {0, 20}}, {MenuDirection::ABOVE, {0, -40}}, {MenuDirection::LEFT, {-50, 0}},
+        {MenuDirection::RIGHT, {80, 0}}, {MenuDirection::FLUSH, {0, 0}},
     };
     for (const Case& c : cases) {
         StyledOptionMenu menu("x", {"x"}, "TMenubutton", c.direction);

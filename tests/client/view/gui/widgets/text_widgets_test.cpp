@@ -28,14 +28,9 @@ TEST(TextEx, PasteKeepsOnlyTheFirstLineAndReplacesTheSelection) {
         std::string expected;
     };
     const Case cases[] = {
-        {"", false, "first\nsecond", "first"},
-        {"", false, "one\rtwo", "one"},
-        {"", false, "a\r\nb", "a"},
-        {"", false, "x\ny\rz", "x"},
-        {"", false, "p\rq\nr", "p"},
-        {"", false, "plain", "plain"},
-        {"ab", false, "\nlost", "ab"},
-        {"hello", true, "bye\nx", "bye"},
+        {"", false, "first\nsecond", "first"}, {"", false, "one\rtwo", "one"},   {"", false, "a\r\nb", "a"},
+        {"", false, "x\ny\rz", "x"},           {"", false, "p\rq\nr", "p"},      {"", false, "plain", "plain"},
+        {"ab", false, "\nlost", "ab"},         {"hello", true, "bye\nx", "bye"},
     };
     for (const Case& c : cases) {
         TextEx editor;
