@@ -2,7 +2,7 @@
 torvix_gui_component(gallery
   SOURCES
     tools/gallery/gallery.cpp
-  LINKS torvix_gui_graphics torvix_gui_theme)
+  LINKS torvix_gui_graphics torvix_gui_theme torvix_gui_widgets)
 
 if(TARGET torvix_gui_gallery)
   add_executable(torvix-gallery ${CMAKE_SOURCE_DIR}/apps/torvix_gallery.cpp)

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "client/view/gui/application_icon.hpp"
 #include "client/view/gui/graphics/render_images.hpp"
@@ -23,6 +25,21 @@
 #include "client/view/gui/theme_constants.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/util/text_filling.hpp"
+#include "client/view/gui/widgets/canvas_image.hpp"
+#include "client/view/gui/widgets/canvas_plain_text.hpp"
+#include "client/view/gui/widgets/canvas_rectangle.hpp"
+#include "client/view/gui/widgets/canvas_sequence_text.hpp"
+#include "client/view/gui/widgets/log_text.hpp"
+#include "client/view/gui/widgets/scrollable_canvas.hpp"
+#include "client/view/gui/widgets/scrollable_frame.hpp"
+#include "client/view/gui/widgets/styled_canvas.hpp"
+#include "client/view/gui/widgets/styled_frame.hpp"
+#include "client/view/gui/widgets/styled_option_menu.hpp"
+#include "client/view/gui/widgets/styled_text.hpp"
+#include "client/view/gui/widgets/text_ex.hpp"
+#include "client/view/gui/widgets/wrapped_text.hpp"
+#include "client/view/gui/widgets/wrapping_label.hpp"
 
 namespace torvix {
 namespace {
@@ -246,6 +263,120 @@ std::span<const GalleryPicture> gallery_pictures() {
     return PICTURES;
 }
 
+namespace {
+
+QTextCharFormat coloured(const HexColour& foreground, std::optional<HexColour> background = std::nullopt) {
+    QTextCharFormat format;
+    format.setForeground(to_qcolor(foreground));
+    if (background) format.setBackground(to_qcolor(*background));
+    return format;
+}
+
+std::unique_ptr<QWidget> query_editor() {
+    auto widget = std::make_unique<TextEx>();
+    widget->setPlainText("title contains \"cat\" and rating >= 4");
+    widget->resize(360, widget->height());
+    return widget;
+}
+
+std::unique_ptr<QWidget> highlighted_text() {
+    auto widget = std::make_unique<StyledText>(StyledTextOptions{.style = "Summary.Card.XText", .wrap = TextWrap::WORD});
+    widget->resize(360, widget->height());
+    const QTextCharFormat highlight = coloured(BaseColour::HIGHLIGHT_FORE, BaseColour::HIGHLIGHT_BACK);
+    add_highlighted_text(*widget, "The cat sat on the mat with another cat.\n", {{4, 7}, {36, 39}}, highlight);
+    add_abbreviated_and_highlighted_text(*widget, "A very long page text before the cat and a long text after it.",
+                                         {{33, 36}}, highlight, 10, coloured(BaseColour::WINDOW_BACK));
+    return widget;
+}
+
+std::unique_ptr<QWidget> wrapped_text() {
+    auto widget = std::make_unique<WrappedText>(WrappedTextOptions{.max_line_count = 3, .read_only = true});
+    widget->resize(300, widget->height());
+    widget->replace_text("A read-only wrapped text as high as its lines, up to three of them; the rest scrolls. "
+                         "This sample has more than that, so its scroll bar shows.");
+    return widget;
+}
+
+std::unique_ptr<QWidget> wrapping_label() {
+    auto widget = std::make_unique<WrappingLabel>("A wrapping label whose text wraps at the width its layout gives it.");
+    widget->resize(200, widget->heightForWidth(200));
+    return widget;
+}
+
+std::unique_ptr<QWidget> log_text() {
+    auto widget = std::make_unique<LogText>(4);
+    widget->resize(400, widget->sizeHint().height());
+    widget->normal_printer().writeln("Loading the catalogue");
+    widget->warning_printer().writeln("3 teases have no title");
+    widget->error_printer().writeln("a thumbnail file is damaged");
+    widget->fatal_printer().writeln("cannot continue");
+    return widget;
+}
+
+std::unique_ptr<QWidget> styled_frame() {
+    auto widget = std::make_unique<StyledFrame>("Value.XFrame");
+    auto* layout = new QVBoxLayout(widget.get());
+    layout->addWidget(new QLabel("A styled frame"));
+    widget->resize(200, 40);
+    return widget;
+}
+
+std::unique_ptr<QWidget> styled_option_menu() {
+    auto widget = std::make_unique<StyledOptionMenu>("Cards", std::vector<std::string>{"Cards", "Table"});
+    widget->resize(160, widget->sizeHint().height());
+    return widget;
+}
+
+// Four cards of drawn items: rectangles, plain and highlighted texts, an image.
+void draw_sample_cards(StyledCanvas& canvas) {
+    const QFont font = to_qfont(Font::NORMAL);
+    QPixmap badge(24, 24);
+    badge.fill(to_qcolor(BaseColour::SELECTED_BACK));
+    for (int index = 0; index < 4; ++index) {
+        const int top = 4 + index * 64;
+        CanvasRectangle(canvas, 4, top, {.size = 300}, {.size = 60}, 2,
+                        CanvasRectangleOptions{.fill = to_qcolor(BaseColour::VALUE_BACK),
+                                               .outline = to_qcolor(BaseColour::WINDOW_BACK)});
+        CanvasPlainText(canvas, 12, top + 6, QString("Card %1").arg(index),
+                        CanvasTextOptions{.font = font, .fill = to_qcolor(BaseColour::HEADING_FORE)});
+        CanvasSequenceText(canvas, Point{150, double(top + 32)}, "a matching cat in the text", TextAlign::CENTER,
+                           SequenceTextStyle{font, to_qcolor(BaseColour::VALUE_FORE),
+                                             to_qcolor(BaseColour::HIGHLIGHT_FORE),
+                                             to_qcolor(BaseColour::HIGHLIGHT_BACK), Padding{1, 1, 1, 1}},
+                           {{11, 14}});
+        CanvasImage(canvas, badge, 296, top + 30, CanvasImageOptions{.anchor = Anchor::E});
+    }
+}
+
+std::unique_ptr<QWidget> styled_canvas() {
+    auto widget = std::make_unique<StyledCanvas>();
+    widget->resize(312, 136);
+    draw_sample_cards(*widget);
+    return widget;
+}
+
+std::unique_ptr<QWidget> scrollable_canvas() {
+    auto widget = std::make_unique<ScrollableCanvas>();
+    widget->resize(330, 200);
+    draw_sample_cards(widget->canvas());
+    widget->set_content_height(260);
+    widget->scroll_units(1);
+    return widget;
+}
+
+std::unique_ptr<QWidget> scrollable_frame() {
+    auto widget = std::make_unique<ScrollableFrame>();
+    auto* grid = new QGridLayout(&widget->content_frame());
+    for (int row = 0; row < 20; ++row) {
+        grid->addWidget(new QLabel(QString("Setting %1").arg(row)), row, 0);
+        grid->addWidget(new QCheckBox("on"), row, 1);
+    }
+    widget->resize(250, 180);
+    return widget;
+}
+
+}  // namespace
+
 std::vector<GalleryWidget> gallery_widgets() {
     using G = Style::Generic;
     using D = Style::OnDialog;
@@ -288,6 +419,16 @@ std::vector<GalleryWidget> gallery_widgets() {
         {"frame-value", [] { return frame(G::VALUE_FRAME); }},
         {"frame-log", [] { return frame(G::LOG_FRAME); }},
         {"panel", [] { return panel(); }},
+        {"query-editor", [] { return query_editor(); }},
+        {"styled-text-highlighted", [] { return highlighted_text(); }},
+        {"wrapped-text", [] { return wrapped_text(); }},
+        {"wrapping-label", [] { return wrapping_label(); }},
+        {"log-text", [] { return log_text(); }},
+        {"styled-frame", [] { return styled_frame(); }},
+        {"styled-option-menu", [] { return styled_option_menu(); }},
+        {"styled-canvas", [] { return styled_canvas(); }},
+        {"scrollable-canvas", [] { return scrollable_canvas(); }},
+        {"scrollable-frame", [] { return scrollable_frame(); }},
     };
 }
 
