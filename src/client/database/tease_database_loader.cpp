@@ -11,7 +11,7 @@
 #include "client/database/tease_assembly.hpp"
 #include "client/database/whole_file_reader.hpp"
 #include "client/database/xz_decompressor.hpp"
-#include "client/output/print_timed_activity.hpp"
+#include "common/output/print/print_timed_activity.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/startup/restart_actions.hpp"
 #include "client/startup/startup.hpp"
+#include "client/updater/restart_actions.hpp"
 #include "client/updater/update_sequence_schema.hpp"
 #include "client/updater/updater_test_support.hpp"
 #include "support/recording_progress_display.hpp"
