@@ -6,6 +6,7 @@ torvix_component(foundation
     common/util/number_text.cpp
     common/util/json_text.cpp
     common/util/iso_date.cpp
+    common/util/regular_file_reader.cpp
     common/util/file_io.cpp
     common/types/number_parsing.cpp
     common/output/print/capturing_printer.cpp

@@ -7,6 +7,8 @@ namespace torvix {
 
 bool is_lexically_contained(const std::filesystem::path& filename) {
     if (filename.empty() || filename.has_root_path()) return false;
+    // The system reads a name only up to a NUL: "..\0x" is checked as one name but opened as "..".
+    if (filename.native().find('\0') != std::filesystem::path::string_type::npos) return false;
     return std::none_of(filename.begin(), filename.end(),
                         [](const std::filesystem::path& component) { return component == ".."; });
 }

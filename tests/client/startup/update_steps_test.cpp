@@ -144,6 +144,10 @@ TEST_F(PerformUpdateStepTest, FailuresAreFatalAndEndWithCodeOne) {
         {"missing file", "", "Loading '" + file + "' failed: No such file or directory"},
         {"not JSON", "{\"format\": ", "Loading '" + file + "' failed: "},
         {"not UTF-8", "{\"format\": \"\xff\"}", "Loading '" + file + "' failed: "},
+        {"number out of range", "{\"format\": 1e400}",
+         "Loading '" + file + "' failed: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"deep nesting", "{\"format\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+         "Loading '" + file + "' failed: nesting deeper than 256 levels"},
         {"not a sequence", "{\"format\": 1}", "Parsing '" + file + "' failed: Key '"},
         {"asset missing", "asset missing", "Failed to perform update: Asset '" + (scratch / "temp/tvxu-gone").string() +
                                                "' for file '" + (scratch / "app/bin/app").string() + "' is unavailable: "},

@@ -204,6 +204,15 @@ TEST_F(PerformUpdateTest, AttributesOfAMissingFileFail) {
     EXPECT_EQ(perform_error(), "Failed to set attributes of file " + at("missing") + ": No such file or directory");
 }
 
+TEST_F(PerformUpdateTest, RefusesAssetNamesWithANul) {
+    scratch.write("temp/tvxu-a", "asset");
+    EmplaceFile& entry = sequence.add_emplace_files_action(3).add_file();
+    entry.set_source_filename(std::string("tvxu-a\0/../../x", 15));
+    entry.set_target_filename("a.txt");
+    EXPECT_EQ(perform_error(), "Asset '" + std::string("tvxu-a\0/../../x", 15) + "' is outside the temporary directory");
+    EXPECT_FALSE(scratch.exists("app/a.txt"));
+}
+
 TEST_F(PerformUpdateTest, RefusesFilesOutsideTheRootDirectory) {
     scratch.write("outside/victim.txt", "precious");
     scratch.write("temp/tvxu-a", "evil");
@@ -230,6 +239,9 @@ TEST_F(PerformUpdateTest, RefusesFilesOutsideTheRootDirectory) {
     const std::vector<std::pair<std::string, Adder>> cases{
         {"../outside/victim.txt", deletion}, {"link/victim.txt", deletion},  {"/etc/passwd", deletion},
         {"link/victim.txt", move},           {"link/victim.txt", emplacement}, {"link/victim.txt", attribute},
+        // The system stops reading a name at a NUL, so these would be opened as "..".
+        {std::string("..\0x", 4), deletion}, {std::string("x/../..\0/y", 10), move},
+        {std::string("..\0", 3), emplacement}, {std::string("sub\0/../../outside", 18), attribute},
     };
     for (const auto& [filename, add] : cases) {
         UpdateSequenceSchema unsafe;
