@@ -107,7 +107,9 @@ namespace {
 bool read_bool_literal(ondemand::value& value) {
     const std::string_view token = value.raw_json_token();
     bool result = false;
-    if (value.get_bool().get(result) != simdjson::SUCCESS) throw JsonDecodeError("Invalid literal " + quoted_token(token));
+    if (value.get_bool().get(result) != simdjson::SUCCESS) {
+        throw JsonDecodeError("Invalid literal " + quoted_token(token));
+    }
     return result;
 }
 

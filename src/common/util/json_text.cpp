@@ -50,7 +50,8 @@ std::string to_indented_sorted_json(const OrderedJson& value) {
     try {
         return sorted_copy(value, 0).dump(4, ' ', false, OrderedJson::error_handler_t::strict);
     } catch (const nlohmann::json::type_error& error) {
-        throw JsonEncodeError(library_reason(error));
+        // The only type error of writing: a string (or member name) that is not UTF-8.
+        throw JsonEncodeError("text is not valid UTF-8: " + library_reason(error));
     }
 }
 

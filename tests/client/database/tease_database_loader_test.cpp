@@ -217,7 +217,8 @@ TEST(TeaseDatabaseLoaderTest, EveryFailureGivesOneErrorLineAndNoTeases) {
          "JSON decode error: Extra data after the document at byte 32"},
         {catalogue_xz(R"("text" 5)"), FailedAt::PARSE, "JSON decode error: Extra data after the document at byte 7"},
         // Every walk of the document recurses per level.
-        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": )" + std::string(256, '[') + std::string(256, ']') + "}"),
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": )" + std::string(256, '[') +
+                      std::string(256, ']') + "}"),
          FailedAt::PARSE, "JSON decode error: Nesting deeper than 256 levels"},
         {catalogue_xz(R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}"), FailedAt::PARSE,
          "JSON decode error: Nesting deeper than 256 levels"},

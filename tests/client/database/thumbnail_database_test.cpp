@@ -162,8 +162,9 @@ TEST(ThumbnailDatabaseTest, EveryFailureGivesOneErrorLineAndAnEmptyStore) {
          "Database thumbnail value type 'float' is not an integer"},
         {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1e400}})"), images), FailedAt::ASSEMBLE,
          "Database thumbnail value type 'float' is not an integer"},
-        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": )" + std::string(300, '[') + std::string(300, ']') + "}}"),
-                        images),
+        {thumbnail_file(
+             catalogue_xz(R"({"fmt": 2, "idx": {"a": )" + std::string(300, '[') + std::string(300, ']') + "}}"),
+             images),
          FailedAt::PARSE, "JSON decode error: Nesting deeper than 256 levels"},
         {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {}} 1)"), images), FailedAt::PARSE,
          "JSON decode error: Extra data after the document at byte 22"},

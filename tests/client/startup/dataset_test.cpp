@@ -158,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadManifestCase{"NumberOutOfRange", R"({"format": 1e400})",
                                       "Unable to read from local manifest 'torvix-manifest.ver': "
                                       "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
-                      BadManifestCase{"DeepNesting", "{\"x\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+                      BadManifestCase{"DeepNesting",
+                                      "{\"x\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
                                       "Unable to read from local manifest 'torvix-manifest.ver': nesting deeper than "
                                       "256 levels"},
                       BadManifestCase{"Fifo", "", "Unable to read from local manifest 'torvix-manifest.ver': "

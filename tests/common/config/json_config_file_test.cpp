@@ -167,7 +167,7 @@ TEST_F(JsonConfigFileTest, TextThatCannotBeEncodedIsOneErrorLineAndNothingIsWrit
     JsonConfigFile file(config_path(), schema);
     file.dictionary()["name"] = "caf\xe9";
     save(file);
-    const std::string prefix = "Unable to write config to file " + quoted_path() + ": invalid UTF-8 byte";
+    const std::string prefix = "Unable to write config to file " + quoted_path() + ": text is not valid UTF-8: ";
     EXPECT_EQ(printers.error.text().rfind(prefix, 0), 0u) << printers.error.text();
     EXPECT_EQ(printers.normal.text(), "");
     EXPECT_EQ(read_text(config_path()), "{}");

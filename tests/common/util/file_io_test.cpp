@@ -132,7 +132,8 @@ TEST_F(FileIoTest, WritesThroughSymbolicLinksWhichStayLinks) {
     // A loop of links is an error, not a hang.
     std::filesystem::create_symlink("loop-b", directory_ / "loop-a");
     std::filesystem::create_symlink("loop-a", directory_ / "loop-b");
-    EXPECT_THROW(write_file_atomically(directory_ / "loop-a", "x", LinkHandling::WRITE_THROUGH_LINK), std::system_error);
+    EXPECT_THROW(write_file_atomically(directory_ / "loop-a", "x", LinkHandling::WRITE_THROUGH_LINK),
+                 std::system_error);
 }
 
 TEST_F(FileIoTest, ReplacesALinkUnlessAskedToWriteThroughIt) {

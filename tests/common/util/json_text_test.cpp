@@ -73,9 +73,9 @@ TEST(JsonText, RefusesToWriteWhatItCannotEncode) {
         std::string message_start;
     };
     const std::vector<Case> cases{
-        {OrderedJson{{"a", "caf\xe9"}}, "invalid UTF-8 byte"},
-        {OrderedJson{{"b", OrderedJson::array({"\xff"})}}, "invalid UTF-8 byte"},
-        {OrderedJson{{"\xc3", 1}}, "invalid UTF-8 byte"},
+        {OrderedJson{{"a", "caf\xe9"}}, "text is not valid UTF-8: "},
+        {OrderedJson{{"b", OrderedJson::array({"\xff"})}}, "text is not valid UTF-8: "},
+        {OrderedJson{{"\xc3", 1}}, "text is not valid UTF-8: "},
         {deep, "nesting deeper than 256 levels"},
     };
     for (const auto& c : cases) {

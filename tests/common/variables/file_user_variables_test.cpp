@@ -210,8 +210,8 @@ TEST_F(FileUserVariablesTest, ValueThatCannotBeEncodedIsReportedAndNothingIsWrit
     variables.set("a", "caf\xe9");
     save(variables);
     EXPECT_EQ(normal_.text(), "Loaded variables from " + quoted_path() + "\n");
-    EXPECT_TRUE(error_.text().starts_with("Unable to save variables to " + quoted_path() + ": invalid UTF-8 byte"))
-        << error_.text();
+    const std::string prefix = "Unable to save variables to " + quoted_path() + ": text is not valid UTF-8: ";
+    EXPECT_TRUE(error_.text().starts_with(prefix)) << error_.text();
     EXPECT_EQ(try_read_file(path_), "{}");
 }
 
