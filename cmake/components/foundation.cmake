@@ -6,17 +6,18 @@ torvix_component(foundation
     common/util/number_text.cpp
     common/util/json_text.cpp
     common/util/iso_date.cpp
+    common/util/regular_file_reader.cpp
     common/util/file_io.cpp
+    common/types/number_parsing.cpp
     common/output/print/capturing_printer.cpp
     common/output/print/file_printer.cpp
     common/output/print/prefixing_printer.cpp
     common/system/platform.cpp
     common/system/process.cpp
-    client/output/print_timed_activity.cpp
+    common/output/print/print_timed_activity.cpp
     client/view/console_progress_display.cpp
     client/startup/command_line.cpp
     client/startup/startup.cpp
-    client/startup/restart_actions.cpp
   LINKS PkgConfig::UTF8PROC Threads::Threads nlohmann_json::nlohmann_json)
 
 add_executable(torvix ${CMAKE_SOURCE_DIR}/apps/torvix_main.cpp)
@@ -32,11 +33,11 @@ torvix_tests(foundation
     common/util/file_io_test.cpp
     common/util/json_text_test.cpp
     common/util/iso_date_test.cpp
+    common/types/number_parsing_test.cpp
     common/output/print/printers_test.cpp
     common/system/platform_test.cpp
-    client/output/print_timed_activity_test.cpp
+    common/output/print/print_timed_activity_test.cpp
     client/view/progress_display_test.cpp
     client/startup/command_line_test.cpp
     client/startup/startup_test.cpp
-    client/startup/restart_actions_test.cpp
   LINKS torvix_foundation torvix_updater)

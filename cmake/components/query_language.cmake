@@ -11,7 +11,6 @@ torvix_component(query_language
     common/parser/number_arg_parsers.cpp
     common/parser/partial_date_arg_parser.cpp
     common/parser/regex_arg_parser.cpp
-    common/types/number_parsing.cpp
     common/types/partial_date.cpp
     common/types/compiled_regex.cpp
   LINKS torvix_foundation PkgConfig::PCRE2 PkgConfig::UTF8PROC nlohmann_json::nlohmann_json)
@@ -24,7 +23,6 @@ torvix_tests(query_language
     common/variables/variable_name_test.cpp
     common/parser/arg_token_stream_test.cpp
     common/parser/arg_parsers_test.cpp
-    common/types/number_parsing_test.cpp
     common/types/partial_date_test.cpp
     common/types/compiled_regex_test.cpp
   LINKS torvix_query_language)

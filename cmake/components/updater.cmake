@@ -17,6 +17,7 @@ torvix_component(updater
     client/updater/directory_pruning_tree.cpp
     client/updater/perform_update.cpp
     client/updater/backup_archive.cpp
+    client/updater/restart_actions.cpp
     client/updater/prepare_update.cpp
     client/startup/startup_update_steps.cpp
   LINKS torvix_foundation torvix_manifest torvix_internet torvix_config PkgConfig::LIBZIP OpenSSL::Crypto
@@ -35,6 +36,7 @@ torvix_tests(updater
     common/internet/internet_test_process.cpp
     common/internet/internet_test_server.cpp
     client/updater/prepare_update_test.cpp
+    client/updater/restart_actions_test.cpp
     client/startup/update_steps_test.cpp
     client/startup/update_steps_restart_test.cpp
   LINKS torvix_updater OpenSSL::Crypto)

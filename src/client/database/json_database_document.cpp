@@ -26,31 +26,46 @@ void JsonDatabaseDocument::parse() {
                 const ondemand::json_type type = take_json(value.type());
                 const bool is_null = type == ondemand::json_type::null;
                 if (is_null) {
-                    if (!value.is_null()) throw JsonDecodeError("Invalid literal");
+                    check_null_literal(value);
                 } else {
-                    validate_json_value(value, scratch);
+                    validate_json_value(value, scratch, 1);
                 }
                 root_members_.insert_or_assign(std::move(key), RootMember{position, type, is_null});
                 ++position;
             }
         } else if (root_type == ondemand::json_type::array) {
-            for (auto item : take_json(document_.get_array())) validate_json_value(take_json(std::move(item)), scratch);
+            for (auto item : take_json(document_.get_array())) {
+                validate_json_value(take_json(std::move(item)), scratch, 1);
+            }
         } else {
             // A scalar root: reading it checks it.
             switch (root_type) {
                 case ondemand::json_type::string: take_json(document_.get_raw_json_string()); break;
                 case ondemand::json_type::number: take_json(document_.get_number()); break;
                 case ondemand::json_type::boolean: take_json(document_.get_bool()); break;
-                default:
-                    if (!document_.is_null()) throw JsonDecodeError("Invalid literal");
+                default: {
+                    bool is_null = false;
+                    if (document_.is_null().get(is_null) != simdjson::SUCCESS || !is_null) {
+                        throw JsonDecodeError("Invalid literal");
+                    }
                     break;
+                }
             }
         }
         // Anything left after the root value is trailing garbage.
         const char* trailing = nullptr;
         if (document_.current_location().get(trailing) == simdjson::SUCCESS) {
-            throw JsonDecodeError("Extra data after the document");
+            throw JsonDecodeError("Extra data after the document at byte " + std::to_string(trailing - input_.data()));
         }
+    } catch (const JsonParserError& error) {
+        // The parser takes data after a complete root for a root that never ends.
+        if (error.code() == simdjson::INCOMPLETE_ARRAY_OR_OBJECT) {
+            if (const auto position = try_find_data_after_root({input_.data(), input_.length()})) {
+                throw DatabaseLoadError("JSON decode error: Extra data after the document at byte " +
+                                        std::to_string(*position));
+            }
+        }
+        throw DatabaseLoadError(std::string{"JSON decode error: "} + error.what());
     } catch (const JsonDecodeError& error) {
         throw DatabaseLoadError(std::string{"JSON decode error: "} + error.what());
     }
@@ -66,20 +81,19 @@ const JsonDatabaseDocument::RootMember* JsonDatabaseDocument::find_member(std::s
 void JsonDatabaseDocument::check_format(std::int64_t expected) {
     const RootMember* member = find_member("fmt");
     if (member == nullptr) throw DatabaseLoadError("Database format key " + in_quotes("fmt") + " missing");
-    std::int64_t format = 0;
-    bool is_integer = false;
+    // Read as any member is, so that a number too large for 64 bits is named as it stands.
+    JsonNode format_node;
     if (member->type == ondemand::json_type::number) {
-        visit_member("fmt", [&](ondemand::value value) {
-            ondemand::number number = take_json(value.get_number());
-            if (number.is_int64()) {
-                is_integer = true;
-                format = number.get_int64();
-            }
-        });
+        try {
+            visit_member("fmt", [&](ondemand::value value) { format_node = read_json_node(value, 1); });
+        } catch (const JsonDecodeError& error) {
+            throw DatabaseLoadError(std::string{"JSON decode error: "} + error.what());
+        }
     }
+    const bool is_integer = format_node.type() == JsonNode::Type::INTEGER;
     if (!is_integer) throw DatabaseLoadError("Database format key value " + in_quotes("fmt") + " is not an integer");
-    if (format != expected) {
-        throw DatabaseLoadError("Database has format " + in_quotes(std::to_string(format)) +
+    if (format_node.is_out_of_range() || format_node.integer_value() != expected) {
+        throw DatabaseLoadError("Database has format " + in_quotes(format_node.text()) +
                                 " which is not the expected format " + in_quotes(std::to_string(expected)));
     }
 }

@@ -1,5 +1,8 @@
 #include "client/database/json_node.hpp"
 
+#include <cstdlib>
+#include <limits>
+
 #include "client/database/json_string.hpp"
 #include "client/database/tease_property.hpp"
 
@@ -26,6 +29,19 @@ JsonNode JsonNode::decimal(double value) {
     return node;
 }
 
+JsonNode JsonNode::out_of_range_number(std::string_view text) {
+    JsonNode node;
+    const bool is_integer = text.find_first_of(".eE") == std::string_view::npos;
+    node.type_ = is_integer ? Type::INTEGER : Type::DECIMAL;
+    node.out_of_range_ = true;
+    node.string_ = text;
+    const bool negative = text.starts_with('-');
+    node.integer_ = negative ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    // strtod gives the infinity of the sign on overflow, and zero on underflow.
+    node.decimal_ = std::strtod(std::string{text}.c_str(), nullptr);
+    return node;
+}
+
 JsonNode JsonNode::string(std::string_view escaped_body) {
     JsonNode node;
     node.type_ = Type::STRING;
@@ -48,7 +64,7 @@ JsonNode JsonNode::object(std::vector<JsonMember> members) {
 }
 
 double JsonNode::decimal_value() const {
-    return type_ == Type::INTEGER ? static_cast<double>(integer_) : decimal_;
+    return type_ == Type::INTEGER && !out_of_range_ ? static_cast<double>(integer_) : decimal_;
 }
 
 std::string JsonNode::string_value() const { return unescape_json_string(string_); }
@@ -62,6 +78,7 @@ const JsonNode* JsonNode::find(std::string_view key) const {
 
 std::string JsonNode::text() const {
     if (type_ == Type::STRING) return string_value();
+    if (out_of_range_) return std::string{string_};
     std::string out;
     append_literal(out);
     return out;
@@ -84,8 +101,8 @@ void JsonNode::append_literal(std::string& out) const {
     switch (type_) {
         case Type::NUL: out += "None"; break;
         case Type::BOOL: out += boolean_ ? "True" : "False"; break;
-        case Type::INTEGER: out += std::to_string(integer_); break;
-        case Type::DECIMAL: out += float_text(decimal_); break;
+        case Type::INTEGER: out += out_of_range_ ? std::string{string_} : std::to_string(integer_); break;
+        case Type::DECIMAL: out += out_of_range_ ? std::string{string_} : float_text(decimal_); break;
         case Type::STRING:
             out += '\'';
             out += string_value();

@@ -20,6 +20,11 @@ public:
     static JsonNode boolean(bool value);
     static JsonNode integer(std::int64_t value);
     static JsonNode decimal(double value);
+    // A valid JSON number beyond the range of the integers or decimals: an INTEGER or DECIMAL
+    // node by its form, marked out of range, that keeps its text for messages. Its integer
+    // value is the nearest 64-bit integer and its decimal value the nearest double (which may
+    // be infinite).
+    static JsonNode out_of_range_number(std::string_view text);
     // `escaped_body` is the text between the string's quotes, escapes not yet decoded.
     static JsonNode string(std::string_view escaped_body);
     static JsonNode array(std::vector<JsonNode> items);
@@ -27,6 +32,7 @@ public:
 
     [[nodiscard]] Type type() const { return type_; }
     [[nodiscard]] bool is_null() const { return type_ == Type::NUL; }
+    [[nodiscard]] bool is_out_of_range() const { return out_of_range_; }
     [[nodiscard]] bool boolean_value() const { return boolean_; }
     [[nodiscard]] std::int64_t integer_value() const { return integer_; }
     // Integers read as decimals too.
@@ -54,8 +60,10 @@ private:
 
     Type type_ = Type::NUL;
     bool boolean_ = false;
+    bool out_of_range_ = false;
     std::int64_t integer_ = 0;
     double decimal_ = 0.0;
+    // A string's escaped body, or an out-of-range number's text.
     std::string_view string_;
     std::vector<JsonNode> items_;
     std::vector<JsonMember> members_;

@@ -1,5 +1,7 @@
 #include "client/database/metadata_getter.hpp"
 
+#include <cmath>
+
 #include "common/util/iso_date.hpp"
 #include "client/database/tease_property.hpp"
 #include "common/util/utf8.hpp"
@@ -66,6 +68,7 @@ std::int64_t MetadataGetter::get_int(std::string_view key, std::optional<std::in
         fail_missing(key);
     }
     if (value->type() != JsonNode::Type::INTEGER) fail(key_message(key, " is not an integer"));
+    if (value->is_out_of_range()) fail(key_value_message(key, value->text(), " is out of range"));
     const std::int64_t number = value->integer_value();
     const auto optional_text = [](std::optional<std::int64_t> bound) {
         return bound ? std::optional<std::string>{std::to_string(*bound)} : std::nullopt;
@@ -86,6 +89,9 @@ double MetadataGetter::get_float(std::string_view key, std::optional<double> min
         fail(key_message(key, " is not a decimal"));
     }
     const double number = value->decimal_value();
+    if (value->is_out_of_range() && !std::isfinite(number)) {
+        fail(key_value_message(key, value->text(), " is out of range"));
+    }
     const auto optional_text = [](std::optional<double> bound) {
         return bound ? std::optional<std::string>{float_text(*bound)} : std::nullopt;
     };

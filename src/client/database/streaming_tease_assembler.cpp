@@ -109,7 +109,8 @@ ondemand::value StreamingTeaseAssembler::parse_object() {
     const std::size_t length = scan_.position - scan_.start;
     const simdjson::padded_string_view text(buffer_.data() + scan_.start, length, length + PaddedBuffer::PADDING);
     document_ = take_json(parser_.iterate(text));
-    validate_json_value(take_json(document_.get_value()), scratch_);
+    // The authors object, a member of the root.
+    validate_json_value(take_json(document_.get_value()), scratch_, 1);
     const char* trailing = nullptr;
     if (document_.current_location().get(trailing) == simdjson::SUCCESS) throw JsonDecodeError("Extra data");
     document_.rewind();

@@ -11,7 +11,7 @@
 #include "client/database/tease_assembly.hpp"
 #include "client/database/whole_file_reader.hpp"
 #include "client/database/xz_decompressor.hpp"
-#include "client/output/print_timed_activity.hpp"
+#include "common/output/print/print_timed_activity.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
@@ -172,6 +172,9 @@ std::vector<Tease> load_teases_from_database_file(const std::filesystem::path& p
     PrintTimedActivity timer(display.normal_printer(), "Load database\n", "Load completed: ");
     try {
         return load_steps(path, display, slice, options);
+    } catch (const simdjson::simdjson_error& error) {
+        // A parser fault that escaped the checks above still reads as one.
+        display.error_printer().writeln(std::string{"JSON decode error: "} + error.what());
     } catch (const std::exception& error) {
         // A damaged or missing file must never stop start-up: report it and go on without teases.
         display.error_printer().writeln(error.what());

@@ -1,6 +1,7 @@
 #include "client/database/thumbnail_database.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "client/database/json_node_reader.hpp"
 #include "client/database/whole_file_reader.hpp"
 #include "client/database/xz_decompressor.hpp"
-#include "client/output/print_timed_activity.hpp"
+#include "common/output/print/print_timed_activity.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
@@ -41,6 +42,12 @@ std::vector<IndexEntry> read_index_entries(ondemand::value index_value) {
         }
     }
     return entries;
+}
+
+std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 PaddedBuffer unpack(std::string_view bytes, unsigned thread_count = 1) {
@@ -122,9 +129,11 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
                 throw DatabaseLoadError("Database thumbnail value type " + in_quotes(entry.size.type_name()) +
                                         " is not an integer");
             }
-            const std::int64_t size = entry.size.integer_value();
-            index.insert_or_assign(std::move(entry.key), ThumbnailDatabase::ByteRange{offset, offset + size});
-            offset += size;
+            // Sizes come from the file: sums that leave the 64-bit range stay at its end, where
+            // a lookup finds no bytes.
+            const std::int64_t end = saturating_add(offset, entry.size.integer_value());
+            index.insert_or_assign(std::move(entry.key), ThumbnailDatabase::ByteRange{offset, end});
+            offset = end;
         }
     }
     slice.set_progress_percentage(100);
@@ -148,6 +157,9 @@ ThumbnailDatabase load_thumbnail_database(const std::filesystem::path& path, IPr
     PrintTimedActivity timer(display.normal_printer(), "Load thumbnails\n", "Load completed: ");
     try {
         return load_steps(path, display, slice);
+    } catch (const simdjson::simdjson_error& error) {
+        // A parser fault that escaped the checks above still reads as one.
+        display.error_printer().writeln(std::string{"JSON decode error: "} + error.what());
     } catch (const std::exception& error) {
         // A damaged or missing file must never stop start-up: report it and go on without images.
         display.error_printer().writeln(error.what());

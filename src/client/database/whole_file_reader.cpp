@@ -1,43 +1,23 @@
 #include "client/database/whole_file_reader.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include "common/util/regular_file_reader.hpp"
 
 namespace torvix {
 
-namespace {
-
-struct CloseFile {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
 std::optional<PaddedBuffer> try_read_whole_file(const std::filesystem::path& path, std::string& error) {
-    std::error_code status_error;
-    if (std::filesystem::is_directory(path, status_error)) {
-        error = std::strerror(EISDIR);
-        return std::nullopt;
-    }
-    const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(path, status_error);
+    auto reader = RegularFileReader::try_open(path, error);
+    if (!reader) return std::nullopt;
     // Room for one byte more than measured, so that reaching the end needs no second buffer.
-    PaddedBuffer content(status_error ? 65536 : static_cast<std::size_t>(size) + 1);
+    PaddedBuffer content(static_cast<std::size_t>(reader->size()) + 1);
     std::size_t filled = 0;
-    // The file may have changed size since it was measured: read whatever else there is.
-    while (!std::ferror(file.get()) && !std::feof(file.get())) {
+    // The file may have changed size since it was measured: read whatever else there is, up to
+    // the reader's bound.
+    while (true) {
         if (filled == content.capacity()) content.reserve(content.capacity() * 2);
-        filled += std::fread(content.data() + filled, 1, content.capacity() - filled, file.get());
-    }
-    if (std::ferror(file.get())) {
-        error = std::strerror(errno != 0 ? errno : EIO);
-        return std::nullopt;
+        const auto got = reader->try_read(content.data() + filled, content.capacity() - filled, error);
+        if (!got) return std::nullopt;
+        if (*got == 0) break;
+        filled += *got;
     }
     content.set_size(filled);
     return content;

@@ -1,31 +1,11 @@
 #include "client/startup/command_line.hpp"
 
-#include <charconv>
-
+#include "common/types/number_parsing.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
 
-namespace {
-
-bool is_ascii_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-}  // namespace
-
-std::optional<std::int64_t> try_parse_process_id(std::string_view text) {
-    while (!text.empty() && is_ascii_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_ascii_space(text.back())) text.remove_suffix(1);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return negative ? -value : value;
-}
+std::optional<std::int64_t> try_parse_process_id(std::string_view text) { return try_parse_id_text(text); }
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     CommandLine command_line;

@@ -7,19 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/system/argument.hpp"
 #include "common/util/torvix_error.hpp"
 
 namespace torvix {
-
-// The switches of the command line; the restart actions use them to start the next process.
-struct Argument {
-    static constexpr std::string_view NO_LOAD = "--no-load";
-    static constexpr std::string_view STARTUP_PAUSE = "--startup-pause";
-    static constexpr std::string_view STARTUP_QUIT = "--startup-quit";
-    static constexpr std::string_view WAIT_PID = "--wait-pid";
-    static constexpr std::string_view PERFORM_UPDATE = "--perform-update";
-    static constexpr std::string_view PURGE_TEMP_DIRECTORY = "--purge-temp-dir";
-};
 
 struct CommandLine {
     bool no_load = false;

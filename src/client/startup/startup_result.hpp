@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "client/startup/shutdown_action.hpp"
+#include "client/updater/shutdown_action.hpp"
 
 namespace torvix {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "client/startup/restart_actions.hpp"
 #include "client/updater/perform_update.hpp"
+#include "client/updater/restart_actions.hpp"
 #include "client/updater/temp_directory.hpp"
 #include "client/updater/update_sequence_schema.hpp"
 #include "client/view/progress_display.hpp"

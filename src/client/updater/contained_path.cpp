@@ -3,10 +3,26 @@
 #include <algorithm>
 #include <system_error>
 
+#include "client/updater/manifest/schema_path.hpp"
+
 namespace torvix {
+
+std::string refused_name_text(const std::filesystem::path& filename) {
+    std::string text;
+    for (const char c : path_text(filename)) {
+        if (c == '\0') {
+            text += "\\0";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
 
 bool is_lexically_contained(const std::filesystem::path& filename) {
     if (filename.empty() || filename.has_root_path()) return false;
+    // The system reads a name only up to a NUL: "..\0x" is checked as one name but opened as "..".
+    if (filename.native().find('\0') != std::filesystem::path::string_type::npos) return false;
     return std::none_of(filename.begin(), filename.end(),
                         [](const std::filesystem::path& component) { return component == ".."; });
 }

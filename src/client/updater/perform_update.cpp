@@ -47,7 +47,7 @@ private:
     [[nodiscard]] std::filesystem::path joined(const std::filesystem::path& filename) const {
         auto path = try_join_inside(root_directory_, filename);
         if (!path) {
-            throw PerformUpdateError("File " + in_quotes(path_text(filename)) +
+            throw PerformUpdateError("File " + in_quotes(refused_name_text(filename)) +
                                      " is outside the application directory " +
                                      in_quotes(path_text(root_directory_)));
         }
@@ -122,7 +122,7 @@ private:
         for (const IEmplaceFile* entry : action.files()) {
             const std::filesystem::path target_path = joined(entry->target_filename());
             if (!is_lexically_contained(entry->source_filename())) {
-                throw PerformUpdateError("Asset " + in_quotes(path_text(entry->source_filename())) +
+                throw PerformUpdateError("Asset " + in_quotes(refused_name_text(entry->source_filename())) +
                                          " is outside the temporary directory");
             }
             const std::filesystem::path source_path = temp_directory_.path_of(path_text(entry->source_filename()));

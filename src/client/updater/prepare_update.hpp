@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "client/startup/restart_actions.hpp"
+#include "client/updater/restart_actions.hpp"
 #include "client/updater/temp_directory.hpp"
 #include "client/updater/update_strategy.hpp"
 #include "common/internet/url_scraper.hpp"

@@ -125,7 +125,8 @@ void JsonConfigFile::save(IPrinter& normal_printer, IPrinter& warning_printer, I
             std::string reason;
             const std::optional<std::string> previous = try_read_config_text(file_path_, reason);
             if (!previous) throw std::runtime_error(reason);
-            write_file_atomically(backup, *previous);
+            // The backup holds the same settings, so it is no more readable than the file.
+            write_file_atomically(backup, *previous, LinkHandling::WRITE_THROUGH_LINK, status.permissions());
         }
     } catch (const std::exception& failure) {
         error_printer.writeln("Unable to backup config to file " + in_quotes(backup.string()) + ": " +
@@ -134,7 +135,8 @@ void JsonConfigFile::save(IPrinter& normal_printer, IPrinter& warning_printer, I
         return;
     }
     try {
-        write_file_atomically(file_path_, to_indented_sorted_json(document_));
+        // A value that cannot be encoded (invalid UTF-8) fails here, before anything is written.
+        write_file_atomically(file_path_, to_indented_sorted_json(document_), LinkHandling::WRITE_THROUGH_LINK);
     } catch (const std::exception& failure) {
         error_printer.writeln("Unable to write config to file " + in_quotes(file_path_.string()) + ": " +
                               reason_of(failure));

@@ -73,7 +73,26 @@ long long decimal_order(const std::string& integer_digits, const std::string& fr
     return -static_cast<long long>(fraction_nonzero) + exponent;
 }
 
+bool is_ascii_white_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
 }  // namespace
+
+std::optional<std::int64_t> try_parse_id_text(std::string_view text) {
+    while (!text.empty() && is_ascii_white_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_ascii_white_space(text.back())) text.remove_suffix(1);
+    // The digits are checked here: the integer conversion would take a second sign after ours.
+    const std::size_t digits_start = !text.empty() && (text.front() == '+' || text.front() == '-') ? 1 : 0;
+    if (digits_start == text.size()) return std::nullopt;
+    for (std::size_t i = digits_start; i < text.size(); ++i) {
+        if (!is_digit(text[i])) return std::nullopt;
+    }
+    // A minus stays with the digits so that the most negative value converts too.
+    const std::size_t number_start = text.front() == '+' ? 1 : 0;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data() + number_start, text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
 
 std::optional<std::int64_t> try_parse_integer_text(std::string_view text) {
     text = trim_white_space(text);

@@ -6,6 +6,10 @@
 
 namespace torvix {
 
+// An id as files and command lines write it: decimal digits after at most one sign, surrounding
+// ASCII white space allowed; nothing when the text is anything else or beyond 64 bits.
+std::optional<std::int64_t> try_parse_id_text(std::string_view text);
+
 // Number texts typed in queries. Surrounding white space and single underscores between digits
 // are tolerated ("1_000"); a sign may lead.
 

@@ -7,41 +7,69 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <system_error>
+
+#include "common/util/regular_file_reader.hpp"
 
 namespace torvix {
 
-std::optional<std::string> try_read_file(const std::filesystem::path& path, std::string* error) {
-    std::error_code status_error;
-    if (std::filesystem::is_directory(path, status_error)) {
-        // A directory opens as a stream on some systems and reads as empty; it is not a file.
-        if (error != nullptr) *error = std::strerror(EISDIR);
-        return std::nullopt;
+namespace {
+
+// As many links as the system follows before it gives up with ELOOP.
+constexpr int MAX_LINKS_FOLLOWED = 40;
+
+// The file a write to `path` should replace: the final target of a chain of symbolic links.
+std::filesystem::path resolve_links(const std::filesystem::path& path) {
+    std::filesystem::path target = path;
+    for (int followed = 0;; ++followed) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) return target;
+        if (followed == MAX_LINKS_FOLLOWED) throw std::system_error(ELOOP, std::generic_category(), "resolve link");
+        const std::filesystem::path next = std::filesystem::read_symlink(target);
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        if (error != nullptr) *error = std::strerror(errno);
+}
+
+// The mode for the written file: the one asked for, else the existing file's, else what a plain
+// write would create.
+mode_t mode_for(const std::filesystem::path& target, std::optional<std::filesystem::perms> permissions) {
+    if (permissions) return static_cast<mode_t>(*permissions & std::filesystem::perms::mask);
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::optional<std::string> try_read_file(const std::filesystem::path& path, std::string* error) {
+    std::string reason;
+    auto reader = RegularFileReader::try_open(path, reason);
+    if (!reader) {
+        if (error != nullptr) *error = reason;
         return std::nullopt;
     }
     // Read in large blocks: the data files are hundreds of megabytes.
     std::string content;
-    std::error_code size_error;
-    const auto size = std::filesystem::file_size(path, size_error);
-    if (!size_error) content.reserve(size);
+    content.reserve(static_cast<std::size_t>(reader->size()));
     std::string block(std::size_t{1} << 20, '\0');
-    while (stream.read(block.data(), static_cast<std::streamsize>(block.size())) || stream.gcount() > 0) {
-        content.append(block.data(), static_cast<std::size_t>(stream.gcount()));
+    while (true) {
+        const auto got = reader->try_read(block.data(), block.size(), reason);
+        if (!got) {
+            if (error != nullptr) *error = reason;
+            return std::nullopt;
+        }
+        if (*got == 0) return content;
+        content.append(block.data(), *got);
     }
-    if (stream.bad()) {
-        if (error != nullptr) *error = "read error";
-        return std::nullopt;
-    }
-    return content;
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view content) {
-    std::filesystem::path temp_template = path;
+void write_file_atomically(const std::filesystem::path& path, std::string_view content, LinkHandling links,
+                           std::optional<std::filesystem::perms> permissions) {
+    const std::filesystem::path target = links == LinkHandling::WRITE_THROUGH_LINK ? resolve_links(path) : path;
+    const mode_t mode = mode_for(target, permissions);
+    std::filesystem::path temp_template = target;
     temp_template += ".tmp-XXXXXX";
     std::string temp_name = temp_template.string();
     const int fd = mkstemp(temp_name.data());
@@ -63,16 +91,14 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
         data += written;
         remaining -= static_cast<std::size_t>(written);
     }
-    // mkstemp makes owner-only files; give the file the permissions a plain write would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0) fail("chmod");
+    // mkstemp makes owner-only files.
+    if (fchmod(fd, mode) != 0) fail("chmod");
     if (fsync(fd) != 0) fail("fsync");
     if (close(fd) != 0) {
         unlink(temp_name.c_str());
         throw std::system_error(errno, std::generic_category(), "close");
     }
-    if (std::rename(temp_name.c_str(), path.c_str()) != 0) {
+    if (std::rename(temp_name.c_str(), target.c_str()) != 0) {
         const int saved_errno = errno;
         unlink(temp_name.c_str());
         throw std::system_error(saved_errno, std::generic_category(), "rename");

@@ -8,10 +8,20 @@
 namespace torvix {
 
 // The whole file as bytes, or nothing (with the system's reason in `error`) when unreadable.
+// Only regular files of at most MAX_READ_FILE_SIZE bytes are read.
 std::optional<std::string> try_read_file(const std::filesystem::path& path, std::string* error = nullptr);
 
+// What a write does with a symbolic link in the file's place.
+enum class LinkHandling {
+    REPLACE_LINK,        // the link is replaced by the file
+    WRITE_THROUGH_LINK,  // the link's final target is written and the link stays
+};
+
 // Writes the file through a temporary file in the same directory and a rename, so that an
-// interrupted write never leaves a half-written file. Throws std::system_error on failure.
-void write_file_atomically(const std::filesystem::path& path, std::string_view content);
+// interrupted write never leaves a half-written file. The file keeps its permissions, or gets
+// `permissions` when given, or those of a plain new file. Throws std::system_error on failure.
+void write_file_atomically(const std::filesystem::path& path, std::string_view content,
+                           LinkHandling links = LinkHandling::REPLACE_LINK,
+                           std::optional<std::filesystem::perms> permissions = std::nullopt);
 
 }  // namespace torvix

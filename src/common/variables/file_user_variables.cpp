@@ -92,7 +92,7 @@ void FileUserVariables::save(IPrinter& normal, IPrinter& warning, IPrinter& erro
     try {
         OrderedJson root = OrderedJson::object();
         for (const auto& [name, value] : map_of_name_to_value_) root[name] = value;
-        write_file_atomically(path_, to_indented_sorted_json(root));
+        write_file_atomically(path_, to_indented_sorted_json(root), LinkHandling::WRITE_THROUGH_LINK);
         normal.writeln("Saved variables to " + path_text);
     } catch (const std::exception& failure) {
         error.writeln("Unable to save variables to " + path_text + ": " + failure.what());

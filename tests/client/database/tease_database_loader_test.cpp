@@ -1,6 +1,7 @@
 #include "client/database/tease_database_loader.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -127,6 +128,31 @@ TEST(TeaseDatabaseLoaderTest, EmptyTeasesObjectLoadsNoTeasesWithoutError) {
     EXPECT_FALSE(try_get_newest_tease_date(result.teases).has_value());
 }
 
+TEST(TeaseDatabaseLoaderTest, NumbersBeyondTheRecordsAndDeepNestingElsewhereAreValidJson) {
+    // 255 arrays in a root member: the deepest nesting read. Numbers in keys no record reads
+    // do not matter.
+    const auto result = load_json(R"({"fmt": 7, "ats": {"0": {"zz": 1e400}}, "x": )" + std::string(255, '[') +
+                                  std::string(255, ']') + R"(, "tss": {"3": {"typ": 0, "dat": "2012-01-01",
+                                  "big": 100000000000000000000000000000, "small": -1e400, "rvl": 1e-400}}})");
+    EXPECT_EQ(result.lines, SUCCESS_LINES);
+    ASSERT_EQ(ids_of(result.teases), (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(result.teases[0].rating(), 0.0);
+}
+
+TEST(TeaseDatabaseLoaderTest, OnlyRegularFilesAreRead) {
+    CatalogueTempDir dir;
+    const auto fifo = dir.path() / "torvix-teases.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer would block forever, /dev/zero would fill the memory.
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path{"/dev/zero"}}) {
+        CatalogueFakeProgressDisplay display;
+        EXPECT_TRUE(load_teases_from_database_file(path, display, display.whole_slice()).empty());
+        EXPECT_EQ(display.lines(), (std::vector<std::string>{"Load database", "  Read     : T (aborted)",
+                                                             "Error: File access error: Not a regular file",
+                                                             "Load completed: T"}));
+    }
+}
+
 // Where a failure shows in the log: the inner line that is aborted (if any) comes before the error.
 enum class FailedAt { READ, UNPACK, PARSE, FORMAT_CHECK, FETCH, ASSEMBLE };
 
@@ -176,6 +202,28 @@ TEST(TeaseDatabaseLoaderTest, EveryFailureGivesOneErrorLineAndNoTeases) {
         // Invalid JSON is found before any tease is decoded, even one that would fail.
         {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {"1": {"aid": 12}}, "x": [1,]})"), FailedAt::PARSE,
          "JSON decode error: "},
+        // Every fault of the JSON text is named in the decode error's form.
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": n0})"), FailedAt::PARSE,
+         "JSON decode error: Invalid literal 'n0'"},
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": [tru]})"), FailedAt::PARSE,
+         "JSON decode error: Invalid literal 'tru'"},
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": -})"), FailedAt::PARSE,
+         "JSON decode error: Invalid number '-'"},
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": 01})"), FailedAt::PARSE,
+         "JSON decode error: Invalid number '01'"},
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}} xyz)"), FailedAt::PARSE,
+         "JSON decode error: Extra data after the document at byte 33"},
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}}})"), FailedAt::PARSE,
+         "JSON decode error: Extra data after the document at byte 32"},
+        {catalogue_xz(R"("text" 5)"), FailedAt::PARSE, "JSON decode error: Extra data after the document at byte 7"},
+        // Every walk of the document recurses per level.
+        {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}, "x": )" + std::string(256, '[') +
+                      std::string(256, ']') + "}"),
+         FailedAt::PARSE, "JSON decode error: Nesting deeper than 256 levels"},
+        {catalogue_xz(R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + "}"), FailedAt::PARSE,
+         "JSON decode error: Nesting deeper than 256 levels"},
+        {catalogue_xz(std::string(100000, '[') + std::string(100000, ']')), FailedAt::PARSE,
+         "JSON decode error: Nesting deeper than 256 levels"},
         {catalogue_xz(R"([{"fmt": 7}])"), FailedAt::PARSE, "Database root is not a dictionary"},
         {catalogue_xz(R"("text")"), FailedAt::PARSE, "Database root is not a dictionary"},
         {catalogue_xz(R"({"ats": {}, "tss": {}})"), FailedAt::FORMAT_CHECK, "Database format key 'fmt' missing"},
@@ -187,6 +235,10 @@ TEST(TeaseDatabaseLoaderTest, EveryFailureGivesOneErrorLineAndNoTeases) {
          "Database format key value 'fmt' is not an integer"},
         {catalogue_xz(R"({"fmt": 6, "ats": {}, "tss": {}})"), FailedAt::FORMAT_CHECK,
          "Database has format '6' which is not the expected format '7'"},
+        {catalogue_xz(R"({"fmt": 100000000000000000000000000000, "ats": {}, "tss": {}})"), FailedAt::FORMAT_CHECK,
+         "Database has format '100000000000000000000000000000' which is not the expected format '7'"},
+        {catalogue_xz(R"({"fmt": 1e400, "ats": {}, "tss": {}})"), FailedAt::FORMAT_CHECK,
+         "Database format key value 'fmt' is not an integer"},
         {catalogue_xz(R"({"fmt": 7, "fmt": 8, "ats": {}, "tss": {}})"), FailedAt::FORMAT_CHECK,
          "Database has format '8' which is not the expected format '7'"},
         {catalogue_xz(R"({"fmt": 7, "tss": {}})"), FailedAt::FETCH, "Database authors key 'ats' missing"},
@@ -199,6 +251,7 @@ TEST(TeaseDatabaseLoaderTest, EveryFailureGivesOneErrorLineAndNoTeases) {
         {catalogue_xz(database(R"({"x": {}})", "{}")), FailedAt::ASSEMBLE, "Invalid authorId value 'x'"},
         {catalogue_xz(database(R"({"1.5": {}})", "{}")), FailedAt::ASSEMBLE, "Invalid authorId value '1.5'"},
         {catalogue_xz(database(R"({"-2": {}})", "{}")), FailedAt::ASSEMBLE, "Out of range authorId '-2'"},
+        {catalogue_xz(database(R"({"--2": {}})", "{}")), FailedAt::ASSEMBLE, "Invalid authorId value '--2'"},
         {catalogue_xz(database(R"({"4": 3})", "{}")), FailedAt::ASSEMBLE, "Database author object @4 is not a dictionary"},
         {catalogue_xz(database(R"({"4": {"anm": 1}})", "{}")), FailedAt::ASSEMBLE,
          "Author load error: Key 'anm' is not a string"},
@@ -206,12 +259,23 @@ TEST(TeaseDatabaseLoaderTest, EveryFailureGivesOneErrorLineAndNoTeases) {
          "Invalid teaseId value 'y'"},
         {catalogue_xz(database(R"({"0": {}})", R"({"0": )" + good_tease + "}")), FailedAt::ASSEMBLE,
          "Out of range teaseId '0'"},
+        // One sign only: "--5" is not tease 5.
+        {catalogue_xz(database(R"({"0": {}})", R"({"--5": )" + good_tease + "}")), FailedAt::ASSEMBLE,
+         "Invalid teaseId value '--5'"},
+        {catalogue_xz(database(R"({"0": {}})", R"({"+-5": )" + good_tease + "}")), FailedAt::ASSEMBLE,
+         "Invalid teaseId value '+-5'"},
         {catalogue_xz(database(R"({"0": {}})", R"({"5": []})")), FailedAt::ASSEMBLE,
          "Database tease object #5 is not a dictionary"},
         {catalogue_xz(database(R"({"0": {}})", R"({"5": {"aid": 12, "typ": 0, "dat": "2012-01-01"}})")),
          FailedAt::ASSEMBLE, "Tease load error: Unknown authorId @12"},
         {catalogue_xz(database(R"({"0": {}})", R"({"5": {"typ": 0, "dat": "2012-01-01", "rvl": 5.5}})")),
          FailedAt::ASSEMBLE, "Tease load error: Key 'rvl' value '5.5' is out of range '0.0' to '5.0'"},
+        // A number too large for any record is that record's own fault.
+        {catalogue_xz(database(R"({"0": {}})", R"({"5": {"aid": 100000000000000000000000000000, "typ": 0,
+                                                      "dat": "2012-01-01"}})")),
+         FailedAt::ASSEMBLE, "Tease load error: Key 'aid' value '100000000000000000000000000000' is out of range"},
+        {catalogue_xz(database(R"({"0": {}})", R"({"5": {"typ": 0, "dat": "2012-01-01", "rvl": -1e400}})")),
+         FailedAt::ASSEMBLE, "Tease load error: Key 'rvl' value '-1e400' is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -1,6 +1,7 @@
 #include "client/database/thumbnail_database.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -64,6 +65,42 @@ TEST(ThumbnailDatabaseTest, LookupsAreCutAtTheEndOfTheBlockAndRepeatedKeysKeepTh
     EXPECT_EQ(result.database.try_get_thumbnail_data("c"), std::optional<std::string_view>{"CCCC"});
 }
 
+TEST(ThumbnailDatabaseTest, SizesNearTheEndOfTheIntegersGiveNoBytesInsteadOfOverflowing) {
+    struct Case {
+        std::string index_members;
+        std::vector<std::pair<std::string, std::optional<std::string_view>>> lookups;
+    };
+    const std::vector<Case> cases{
+        {R"("a": 2, "b": 9223372036854775807, "c": 9223372036854775807, "d": 1)",
+         {{"a", "AA"}, {"b", "bbbCCCC"}, {"c", ""}, {"d", ""}}},
+        {R"("a": 9223372036854775800, "b": 100, "c": -9223372036854775808, "d": -9223372036854775808, "e": 1)",
+         {{"a", "AAbbbCCCC"}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}},
+        // Beyond 64 bits: as far as the integers go.
+        {R"("a": 1, "b": 100000000000000000000000000000, "c": 1)", {{"a", "A"}, {"b", "AbbbCCCC"}, {"c", ""}}},
+        {R"("a": -100000000000000000000000000000, "b": 2)", {{"a", ""}, {"b", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index_members);
+        const std::string index = R"({"fmt": 2, "idx": {)" + c.index_members + "}}";
+        const auto result = load_bytes(thumbnail_file(catalogue_xz(index), catalogue_xz("AAbbbCCCC")));
+        EXPECT_EQ(result.lines.back(), "Load completed: T");
+        for (const auto& [key, bytes] : c.lookups) EXPECT_EQ(result.database.try_get_thumbnail_data(key), bytes) << key;
+    }
+}
+
+TEST(ThumbnailDatabaseTest, OnlyRegularFilesAreRead) {
+    CatalogueTempDir dir;
+    const auto fifo = dir.path() / "torvix-thumbs.dat";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {fifo, std::filesystem::path{"/dev/zero"}}) {
+        CatalogueFakeProgressDisplay display;
+        EXPECT_EQ(load_thumbnail_database(path, display, display.whole_slice()).number_of_thumbnails(), 0u);
+        EXPECT_EQ(display.lines(), (std::vector<std::string>{"Load thumbnails", "  Read     : T (aborted)",
+                                                             "Error: File access error: Not a regular file",
+                                                             "Load completed: T"}));
+    }
+}
+
 TEST(ThumbnailDatabaseTest, EmptyStoreHasNothing) {
     const ThumbnailDatabase empty;
     EXPECT_EQ(empty.number_of_thumbnails(), 0u);
@@ -123,6 +160,14 @@ TEST(ThumbnailDatabaseTest, EveryFailureGivesOneErrorLineAndAnEmptyStore) {
          "Database thumbnail value type 'str' is not an integer"},
         {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1.5}})"), images), FailedAt::ASSEMBLE,
          "Database thumbnail value type 'float' is not an integer"},
+        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1e400}})"), images), FailedAt::ASSEMBLE,
+         "Database thumbnail value type 'float' is not an integer"},
+        {thumbnail_file(
+             catalogue_xz(R"({"fmt": 2, "idx": {"a": )" + std::string(300, '[') + std::string(300, ']') + "}}"),
+             images),
+         FailedAt::PARSE, "JSON decode error: Nesting deeper than 256 levels"},
+        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {}} 1)"), images), FailedAt::PARSE,
+         "JSON decode error: Extra data after the document at byte 22"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.error);

@@ -25,6 +25,10 @@ TEST(ParseCommandLine, ReportsTheFirstError) {
         {{"--wait-pid", ""}, "Switch '--wait-pid' specified with invalid PID parameter ''"},
         {{"--wait-pid", "99999999999999999999"},
          "Switch '--wait-pid' specified with invalid PID parameter '99999999999999999999'"},
+        // One sign only: "--1" must not wait on process 1.
+        {{"--wait-pid", "--1"}, "Switch '--wait-pid' specified with invalid PID parameter '--1'"},
+        {{"--wait-pid", "+-7"}, "Switch '--wait-pid' specified with invalid PID parameter '+-7'"},
+        {{"--wait-pid", "-+7"}, "Switch '--wait-pid' specified with invalid PID parameter '-+7'"},
         {{"--purge-temp-dir"}, "Switch '--purge-temp-dir' missing parameter"},
         {{"--perform-update"}, "Switch '--perform-update' missing parameter"},
         {{"--perform-update", "a", "--perform-update", "b"}, "Switch '--perform-update' has already been specified"},

@@ -1,6 +1,7 @@
 #include "client/startup/dataset.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -135,7 +136,11 @@ struct BadManifestCase {
 class BadManifestTest : public LoadDatasetTest, public ::testing::WithParamInterface<BadManifestCase> {};
 
 TEST_P(BadManifestTest, CostsOnlyTheVersionLine) {
-    write("torvix-manifest.ver", GetParam().content);
+    if (GetParam().name == "Fifo") {
+        ASSERT_EQ(mkfifo((directory / "torvix-manifest.ver").c_str(), 0600), 0);
+    } else {
+        write("torvix-manifest.ver", GetParam().content);
+    }
     const DataSet data_set = load(true);
     EXPECT_EQ(data_set.local_manifest, nullptr);
     EXPECT_EQ(display.subtitle, "(unknown version)");
@@ -150,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Unable to read from local manifest 'torvix-manifest.ver': "},
                       BadManifestCase{"NotText", "{\"variant\": \"\xFF\"}",
                                       "Unable to read from local manifest 'torvix-manifest.ver': "},
+                      BadManifestCase{"NumberOutOfRange", R"({"format": 1e400})",
+                                      "Unable to read from local manifest 'torvix-manifest.ver': "
+                                      "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+                      BadManifestCase{"DeepNesting",
+                                      "{\"x\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+                                      "Unable to read from local manifest 'torvix-manifest.ver': nesting deeper than "
+                                      "256 levels"},
+                      BadManifestCase{"Fifo", "", "Unable to read from local manifest 'torvix-manifest.ver': "
+                                                  "Not a regular file"},
                       BadManifestCase{"Schema", R"({"format": 1})", "Invalid local manifest 'torvix-manifest.ver': "}),
     [](const auto& info) { return info.param.name; });
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/startup/restart_actions.hpp"
 #include "client/startup/startup.hpp"
+#include "client/updater/restart_actions.hpp"
 #include "client/updater/update_sequence_schema.hpp"
 #include "client/updater/updater_test_support.hpp"
 #include "support/recording_progress_display.hpp"
@@ -144,6 +144,10 @@ TEST_F(PerformUpdateStepTest, FailuresAreFatalAndEndWithCodeOne) {
         {"missing file", "", "Loading '" + file + "' failed: No such file or directory"},
         {"not JSON", "{\"format\": ", "Loading '" + file + "' failed: "},
         {"not UTF-8", "{\"format\": \"\xff\"}", "Loading '" + file + "' failed: "},
+        {"number out of range", "{\"format\": 1e400}",
+         "Loading '" + file + "' failed: [json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {"deep nesting", "{\"format\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+         "Loading '" + file + "' failed: nesting deeper than 256 levels"},
         {"not a sequence", "{\"format\": 1}", "Parsing '" + file + "' failed: Key '"},
         {"asset missing", "asset missing", "Failed to perform update: Asset '" + (scratch / "temp/tvxu-gone").string() +
                                                "' for file '" + (scratch / "app/bin/app").string() + "' is unavailable: "},

@@ -93,6 +93,13 @@ TEST_F(CachedRemoteUpdateDataTest, DocumentFailuresNameTheDocumentAndItsUrl) {
         {R"({"format": 3})", "", "Update directory '{directory}' error: Unsupported update directory format of '3'; "
                                  "expected to be '2'"},
         {good_directory, "[1, 2", "Version manifest '{manifest}' could not be parsed as JSON: "},
+        // Numbers out of range and deep nesting are the document's own errors, not the process's end.
+        {R"({"format": 1e400})", "", "Update directory '{directory}' could not be parsed as JSON: "
+                                     "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        {good_directory, R"({"format": 2, "variants": {"x": -1e400}})",
+         "Version manifest '{manifest}' could not be parsed as JSON: [json.exception.out_of_range.406]"},
+        {good_directory, "{\"a\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+         "Version manifest '{manifest}' could not be parsed as JSON: nesting deeper than 256 levels"},
         {good_directory, R"({"format": 2, "variants": [], "x": 1})",
          "Version manifest '{manifest}' error: Key 'variants' value is not a group"},
     };

@@ -204,6 +204,15 @@ TEST_F(PerformUpdateTest, AttributesOfAMissingFileFail) {
     EXPECT_EQ(perform_error(), "Failed to set attributes of file " + at("missing") + ": No such file or directory");
 }
 
+TEST_F(PerformUpdateTest, RefusesAssetNamesWithANul) {
+    scratch.write("temp/tvxu-a", "asset");
+    EmplaceFile& entry = sequence.add_emplace_files_action(3).add_file();
+    entry.set_source_filename(std::string("tvxu-a\0/../../x", 15));
+    entry.set_target_filename("a.txt");
+    EXPECT_EQ(perform_error(), "Asset 'tvxu-a\\0/../../x' is outside the temporary directory");
+    EXPECT_FALSE(scratch.exists("app/a.txt"));
+}
+
 TEST_F(PerformUpdateTest, RefusesFilesOutsideTheRootDirectory) {
     scratch.write("outside/victim.txt", "precious");
     scratch.write("temp/tvxu-a", "evil");
@@ -227,11 +236,24 @@ TEST_F(PerformUpdateTest, RefusesFilesOutsideTheRootDirectory) {
         entry.set_filename(name);
         entry.set_is_readonly(true);
     };
-    const std::vector<std::pair<std::string, Adder>> cases{
-        {"../outside/victim.txt", deletion}, {"link/victim.txt", deletion},  {"/etc/passwd", deletion},
-        {"link/victim.txt", move},           {"link/victim.txt", emplacement}, {"link/victim.txt", attribute},
+    struct Case {
+        std::string filename;
+        Adder add;
+        std::string shown;  // the name in the message, when not the name itself
     };
-    for (const auto& [filename, add] : cases) {
+    const std::vector<Case> cases{
+        {"../outside/victim.txt", deletion, ""}, {"link/victim.txt", deletion, ""},
+        {"/etc/passwd", deletion, ""},           {"link/victim.txt", move, ""},
+        {"link/victim.txt", emplacement, ""},    {"link/victim.txt", attribute, ""},
+        // The system stops reading a name at a NUL, so these would be opened as ".."; the NUL is
+        // shown, so that the message is not cut short.
+        {std::string("..\0x", 4), deletion, "..\\0x"},
+        {std::string("x/../..\0/y", 10), move, "x/../..\\0/y"},
+        {std::string("..\0", 3), emplacement, "..\\0"},
+        {std::string("sub\0/../../outside", 18), attribute, "sub\\0/../../outside"},
+    };
+    for (const auto& [filename, add, shown_text] : cases) {
+        const std::string shown = shown_text.empty() ? filename : shown_text;
         UpdateSequenceSchema unsafe;
         unsafe.set_root_directory(root());
         unsafe.set_temp_directory(temp());
@@ -241,7 +263,7 @@ TEST_F(PerformUpdateTest, RefusesFilesOutsideTheRootDirectory) {
             ADD_FAILURE() << filename;
         } catch (const PerformUpdateError& error) {
             EXPECT_EQ(std::string(error.what()),
-                      "File '" + filename + "' is outside the application directory '" + root().string() + "'");
+                      "File '" + shown + "' is outside the application directory '" + root().string() + "'");
         }
     }
     EXPECT_EQ(scratch.read("outside/victim.txt"), "precious");

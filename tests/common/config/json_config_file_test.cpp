@@ -1,6 +1,7 @@
 #include "common/config/json_config_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/config/config_test_support.hpp"
 
@@ -72,6 +73,17 @@ TEST_F(JsonConfigFileTest, UnreadableFileFallsBackToDefaultsAndIsNeverOverwritte
         {"not JSON", "{\"name\": ", "parse error"},
         {"not UTF-8", "{\"name\": \"\xff\xfe\"}", "invalid UTF-8 at byte 10"},
         {"empty", "", "parse error"},
+        // The library raises these as other kinds of error than a parse error.
+        {"number out of range", "{\"name\": \"n\", \"x\": 1e400}", "number overflow parsing '1e400'"},
+        {"negative number out of range", "{\"x\": [-1e400]}", "number overflow"},
+        // Every later walk of the document (adding entries, sorting for the save) recurses per level.
+        {"deep nesting", "{\"name\": " + std::string(40000, '[') + std::string(40000, ']') + "}",
+         "nesting deeper than 256 levels"},
+        {"deep nesting of objects", "{\"a\": " + [] {
+             std::string text;
+             for (int i = 0; i < 300; ++i) text += "{\"a\": ";
+             return text + "1" + std::string(300, '}');
+         }() + "}", "nesting deeper than 256 levels"},
     };
     for (const BrokenFileCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -110,6 +122,55 @@ TEST_F(JsonConfigFileTest, DirectoryInPlaceOfTheFileFailsTheLoad) {
               "Config entries changed at runtime will not be saved to prevent corruption\n"
               "Config not saved due to initial loading error\n");
     EXPECT_TRUE(std::filesystem::is_directory(config_path()));
+}
+
+TEST_F(JsonConfigFileTest, FifoInPlaceOfTheFileFailsTheLoadAtOnce) {
+    ASSERT_EQ(mkfifo(config_path().c_str(), 0600), 0);
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    EXPECT_EQ(printers.error.text(), "Unable to load config from " + quoted_path() + ": Not a regular file\n");
+    EXPECT_FALSE(file.load_was_successful());
+}
+
+TEST_F(JsonConfigFileTest, NestingUpToTheLimitLoadsAndSaves) {
+    // 255 arrays inside the root object: 256 levels in all.
+    write_text(config_path(), "{\"deep\": " + std::string(255, '[') + std::string(255, ']') + "}");
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    EXPECT_EQ(printers.error.text(), "");
+    EXPECT_TRUE(file.load_was_successful());
+    EXPECT_NE(read_text(config_path()).find("\"deep\""), std::string::npos);
+}
+
+TEST_F(JsonConfigFileTest, SavingKeepsTheModeAndTheLinkOfTheFile) {
+    std::filesystem::create_directory(directory.path() / "real");
+    const std::filesystem::path target = directory.path() / "real" / "user-config.json";
+    write_text(target, R"({"name": "mine"})");
+    const auto owner_only = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    std::filesystem::permissions(target, owner_only);
+    std::filesystem::create_symlink("real/user-config.json", config_path());
+
+    // The missing entries are added and saved at once.
+    JsonConfigFile file(config_path(), schema);
+    load(file);
+    EXPECT_EQ(printers.error.text(), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(config_path())));
+    EXPECT_NE(read_text(target).find("\"colour\": \"red\""), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::mask, owner_only);
+    // The backup holds the same settings and is no more readable.
+    EXPECT_EQ(read_text(backup_path()), R"({"name": "mine"})");
+    EXPECT_EQ(std::filesystem::status(backup_path()).permissions() & std::filesystem::perms::mask, owner_only);
+}
+
+TEST_F(JsonConfigFileTest, TextThatCannotBeEncodedIsOneErrorLineAndNothingIsWritten) {
+    write_text(config_path(), "{}");
+    JsonConfigFile file(config_path(), schema);
+    file.dictionary()["name"] = "caf\xe9";
+    save(file);
+    const std::string prefix = "Unable to write config to file " + quoted_path() + ": text is not valid UTF-8: ";
+    EXPECT_EQ(printers.error.text().rfind(prefix, 0), 0u) << printers.error.text();
+    EXPECT_EQ(printers.normal.text(), "");
+    EXPECT_EQ(read_text(config_path()), "{}");
 }
 
 TEST_F(JsonConfigFileTest, CompleteFileLoadsWithoutSaving) {

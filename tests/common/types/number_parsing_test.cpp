@@ -59,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"1_.5", std::nullopt}, NumberCase{"infinit", std::nullopt}, NumberCase{"in f", std::nullopt},
                     NumberCase{"1.2.3", std::nullopt}, NumberCase{"0x1p3", std::nullopt}, NumberCase{"--1", std::nullopt}));
 
+struct IdCase {
+    std::string text;
+    std::optional<std::int64_t> expected;
+};
+
+void PrintTo(const IdCase& test_case, std::ostream* os) { *os << "'" << test_case.text << "'"; }
+
+class IdText : public testing::TestWithParam<IdCase> {};
+
+TEST_P(IdText, TakesOneOptionalSignOnly) { EXPECT_EQ(try_parse_id_text(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdText,
+    testing::Values(IdCase{"0", 0}, IdCase{"07", 7}, IdCase{"+7", 7}, IdCase{"-7", -7}, IdCase{" \t12\n", 12},
+                    IdCase{"9223372036854775807", INT64_MAX}, IdCase{"-9223372036854775808", INT64_MIN},
+                    IdCase{"--1", std::nullopt}, IdCase{"+-7", std::nullopt}, IdCase{"-+7", std::nullopt},
+                    IdCase{"++7", std::nullopt}, IdCase{"--5", std::nullopt}, IdCase{"- 5", std::nullopt},
+                    IdCase{"+", std::nullopt}, IdCase{"-", std::nullopt}, IdCase{"", std::nullopt},
+                    IdCase{"1_000", std::nullopt}, IdCase{"1.0", std::nullopt}, IdCase{"0x10", std::nullopt},
+                    IdCase{"7 7", std::nullopt}, IdCase{"\u00a07", std::nullopt},
+                    IdCase{"9223372036854775808", std::nullopt}, IdCase{"-9223372036854775809", std::nullopt}));
+
 TEST(NumberText, NanInAnyCaseWithSign) {
     for (const char* text : {"nan", "NaN", "-nan", "+NAN", " nan "}) {
         const auto value = try_parse_number_text(text);

@@ -39,6 +39,55 @@ TEST(JsonText, ReportsParseErrors) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(JsonText, EveryFailureOfTheLibraryIsAParseFailure) {
+    struct Case {
+        std::string text;
+        std::string reason_fragment;
+    };
+    const std::string deep_arrays = std::string(40000, '[') + std::string(40000, ']');
+    const std::vector<Case> cases{
+        {"1e400", "number overflow parsing '1e400'"},
+        {"[-1e400]", "number overflow"},
+        {"{\"a\": 1" + std::string(400, '0') + "}", "number overflow"},
+        {deep_arrays, "nesting deeper than 256 levels"},
+        {std::string(257, '[') + std::string(257, ']'), "nesting deeper than 256 levels"},
+        {"{\"a\": 1} x", "parse error"},
+        {"\"\xff\"", "parse error"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(try_parse_json(c.text, &error), std::nullopt) << c.reason_fragment;
+        EXPECT_NE(error.find(c.reason_fragment), std::string::npos) << error;
+    }
+    // The deepest document read is also written.
+    const auto deepest = try_parse_json(std::string(256, '[') + std::string(256, ']'));
+    ASSERT_TRUE(deepest.has_value());
+    EXPECT_FALSE(to_indented_sorted_json(*deepest).empty());
+}
+
+TEST(JsonText, RefusesToWriteWhatItCannotEncode) {
+    OrderedJson deep = OrderedJson::array();
+    for (int i = 0; i < 300; ++i) deep = OrderedJson::array({std::move(deep)});
+    struct Case {
+        OrderedJson value;
+        std::string message_start;
+    };
+    const std::vector<Case> cases{
+        {OrderedJson{{"a", "caf\xe9"}}, "text is not valid UTF-8: "},
+        {OrderedJson{{"b", OrderedJson::array({"\xff"})}}, "text is not valid UTF-8: "},
+        {OrderedJson{{"\xc3", 1}}, "text is not valid UTF-8: "},
+        {deep, "nesting deeper than 256 levels"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)to_indented_sorted_json(c.value);
+            ADD_FAILURE() << "written: " << c.message_start;
+        } catch (const JsonEncodeError& error) {
+            EXPECT_TRUE(std::string_view{error.what()}.starts_with(c.message_start)) << error.what();
+        }
+    }
+}
+
 TEST(JsonText, NamesKinds) {
     const auto value = *try_parse_json(R"([{}, [], "s", 1, -1, 1.5, true, null])");
     const std::vector<std::string> names{"dict", "list", "str", "int", "int", "float", "bool", "null"};

@@ -1,6 +1,7 @@
 #include "common/variables/file_user_variables.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LoadCase{"BadJson", "{\"a\": ", {}, false, {}, true},
         LoadCase{"InvalidUtf8", "{\"a\": \"\xff\"}", {}, false, {}, true},
+        LoadCase{"NumberOutOfRange", "{\"a\": 1e400}", {}, false, {}, true},
+        LoadCase{"IntegerOfFourHundredDigits", "{\"a\": 1" + std::string(400, '0') + "}", {}, false, {}, true},
+        LoadCase{"DeepNesting", "{\"a\": " + std::string(40000, '[') + std::string(40000, ']') + "}", {}, false, {},
+                 true},
         LoadCase{"ArrayRoot", "[\"a\", \"b\"]", {}, true, {"Root of variables file is not a JSON dictionary"}, false},
         LoadCase{"StringRoot", "\"a\"", {}, true, {"Root of variables file is not a JSON dictionary"}, false},
         LoadCase{"BadMembersAmongGoodOnes",
@@ -169,6 +174,46 @@ INSTANTIATE_TEST_SUITE_P(
                   "Variable at index #4 named 'bad name' has a value that is not a string"},
                  false}),
     [](const testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+TEST_F(FileUserVariablesTest, FifoInPlaceOfTheFileFailsTheLoadAtOnce) {
+    ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+    FileUserVariables variables(path_);
+    load(variables);
+    EXPECT_EQ(error_.text(), "Unable to load variables from " + quoted_path() + ": Not a regular file\n");
+    EXPECT_FALSE(variables.load_was_successful());
+}
+
+TEST_F(FileUserVariablesTest, SavingKeepsTheModeAndTheLinkOfTheFile) {
+    fs::create_directory(directory_ / "real");
+    const fs::path target = directory_ / "real" / "vars.json";
+    {
+        std::ofstream stream(target, std::ios::binary);
+        stream << "{\"a\": \"1\"}";
+    }
+    const auto owner_only = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(target, owner_only);
+    fs::create_symlink("real/vars.json", path_);
+    FileUserVariables variables(path_);
+    load(variables);
+    variables.set("b", "2");
+    save(variables);
+    EXPECT_EQ(error_.text(), "");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path_)));
+    EXPECT_EQ(try_read_file(target), "{\n    \"a\": \"1\",\n    \"b\": \"2\"\n}");
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::mask, owner_only);
+}
+
+TEST_F(FileUserVariablesTest, ValueThatCannotBeEncodedIsReportedAndNothingIsWritten) {
+    write_variables_file("{}");
+    FileUserVariables variables(path_);
+    load(variables);
+    variables.set("a", "caf\xe9");
+    save(variables);
+    EXPECT_EQ(normal_.text(), "Loaded variables from " + quoted_path() + "\n");
+    const std::string prefix = "Unable to save variables to " + quoted_path() + ": text is not valid UTF-8: ";
+    EXPECT_TRUE(error_.text().starts_with(prefix)) << error_.text();
+    EXPECT_EQ(try_read_file(path_), "{}");
+}
 
 TEST_F(FileUserVariablesTest, SaveFailureIsReported) {
     FileUserVariables variables(directory_ / "no-such-directory" / "user-variables.json");

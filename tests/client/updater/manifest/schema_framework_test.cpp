@@ -325,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, IntegerKeyParseTest,
                                            IntegerKeyCase{"9223372036854775808", std::nullopt},
                                            IntegerKeyCase{"x", std::nullopt}, IntegerKeyCase{"", std::nullopt},
                                            IntegerKeyCase{"1.0", std::nullopt}, IntegerKeyCase{"1 2", std::nullopt},
-                                           IntegerKeyCase{"+-1", std::nullopt}, IntegerKeyCase{"-", std::nullopt},
+                                           IntegerKeyCase{"+-1", std::nullopt}, IntegerKeyCase{"--1", std::nullopt},
+                                           IntegerKeyCase{"-", std::nullopt},
                                            IntegerKeyCase{"0x10", std::nullopt}));
 
 TEST(SchemaKeyTest, TextAndPathKeysAndTheRootKey) {

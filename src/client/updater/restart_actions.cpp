@@ -1,4 +1,4 @@
-#include "client/startup/restart_actions.hpp"
+#include "client/updater/restart_actions.hpp"
 
 #include <spawn.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "client/startup/command_line.hpp"
 #include "client/view/progress_display.hpp"
+#include "common/system/argument.hpp"
 #include "common/system/process.hpp"
 #include "common/util/quote.hpp"
 

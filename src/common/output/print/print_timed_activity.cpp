@@ -1,4 +1,4 @@
-#include "client/output/print_timed_activity.hpp"
+#include "common/output/print/print_timed_activity.hpp"
 
 #include <algorithm>
 #include <chrono>

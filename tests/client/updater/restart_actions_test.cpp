@@ -1,4 +1,4 @@
-#include "client/startup/restart_actions.hpp"
+#include "client/updater/restart_actions.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/startup/shutdown_action.hpp"
+#include "client/updater/shutdown_action.hpp"
 #include "common/system/platform.hpp"
 
 namespace torvix {
