@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "client/view/gui/graphics/image_generator.hpp"
+#include "common/view/gui/geometry.hpp"
+
+namespace torvix {
+
+// A feather with its quill.
+class FeatherImageGenerator : public IImageGenerator {
+public:
+    FeatherImageGenerator();
+    [[nodiscard]] QImage render(int height, qreal device_pixel_ratio = 1) const override;
+
+private:
+    std::vector<Point> feather_;
+    std::vector<Point> quill_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace torvix

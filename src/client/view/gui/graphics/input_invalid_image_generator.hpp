@@ -1,0 +1,13 @@
+#pragma once
+
+#include "client/view/gui/graphics/image_generator.hpp"
+
+namespace torvix {
+
+// A white exclamation mark on a red disc.
+class InputInvalidImageGenerator : public IImageGenerator {
+public:
+    [[nodiscard]] QImage render(int height, qreal device_pixel_ratio = 1) const override;
+};
+
+}  // namespace torvix

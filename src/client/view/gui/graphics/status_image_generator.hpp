@@ -1,0 +1,13 @@
+#pragma once
+
+#include "client/view/gui/graphics/image_generator.hpp"
+
+namespace torvix {
+
+// A white "i" on a dark disc.
+class StatusImageGenerator : public IImageGenerator {
+public:
+    [[nodiscard]] QImage render(int height, qreal device_pixel_ratio = 1) const override;
+};
+
+}  // namespace torvix

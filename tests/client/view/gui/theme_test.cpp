@@ -1,0 +1,189 @@
+#include "client/view/gui/theme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <vector>
+
+#include "client/view/gui/theme_styles.hpp"
+
+namespace torvix {
+namespace {
+
+class Theme : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { configure_theme_styles(*qApp); }
+
+    // The colour of one pixel of the widget as drawn.
+    static QString pixel(QWidget& widget, QPoint at) {
+        widget.ensurePolished();
+        return widget.grab().toImage().pixelColor(at).name().toUpper();
+    }
+};
+
+TEST_F(Theme, FontsAreTheLiberationFamiliesAtTheirSizes) {
+    struct Case {
+        FontSpec font;
+        QString family;
+        int points;
+        bool bold;
+        bool italic;
+    };
+    const std::vector<Case> cases{
+        {Font::NORMAL, "Liberation Sans", 11, false, false},
+        {Font::TITLE_APP_NAME, "Liberation Sans", 18, false, false},
+        {Font::TITLE_VERSION, "Liberation Sans", 14, false, false},
+        {Font::BOLD, "Liberation Sans", 11, true, false},
+        {Font::ITALIC, "Liberation Sans", 11, false, true},
+        {Font::EDIT, "Liberation Sans", 11, false, false},
+        {Font::BANNER, "Liberation Sans", 14, false, true},
+        {Font::MONO, "Liberation Mono", 11, false, false},
+    };
+    for (const auto& c : cases) {
+        const QFontInfo info(to_qfont(c.font));  // what fontconfig actually gave
+        EXPECT_EQ(info.family(), c.family) << c.family.toStdString() << " " << c.points;
+        EXPECT_EQ(info.pointSize(), c.points);
+        EXPECT_EQ(info.bold(), c.bold);
+        EXPECT_EQ(info.italic(), c.italic);
+    }
+    EXPECT_EQ(QFontInfo(get_font_of_themed_widget()).family(), "Liberation Sans");
+}
+
+TEST_F(Theme, ThemedLabelsTakeTheirStyleColoursAndFont) {
+    struct Case {
+        std::string_view style;
+        QString background;
+        int points;
+    };
+    const std::vector<Case> cases{
+        {Style::Generic::LABEL, "#444444", 11},
+        {Style::Generic::VALUE_LABEL, "#333333", 11},
+        {Style::Generic::TITLE_LABEL, "#444444", 18},
+        {Style::InTable::HEADER_LABEL, "#553333", 11},
+        {Style::InTable::SUB_HEADER_LABEL, "#332233", 11},
+        {Style::InTable::NEW_VALUE_LABEL, "#114411", 11},
+        {Style::OnDialog::StatusLabel::OKAY, "#006600", 11},
+        {Style::OnDialog::StatusLabel::ERROR, "#660000", 11},
+    };
+    for (const auto& c : cases) {
+        QLabel label("Wg");
+        if (c.style != Style::Generic::LABEL) set_widget_style(label, c.style);
+        label.resize(label.sizeHint());
+        EXPECT_EQ(pixel(label, {0, 0}), c.background) << c.style;
+        EXPECT_EQ(get_font_of_themed_widget(label).pointSize(), c.points) << c.style;
+        EXPECT_EQ(QFontInfo(get_font_of_themed_widget(label)).family(), "Liberation Sans") << c.style;
+    }
+}
+
+TEST_F(Theme, ChangingAStyleLaterRepolishesTheWidget) {
+    QLabel label("Wg");
+    label.resize(40, 20);
+    EXPECT_EQ(pixel(label, {0, 0}), "#444444");
+    set_widget_style(label, Style::InTable::HEADER_LABEL);
+    EXPECT_EQ(pixel(label, {0, 0}), "#553333");
+    set_widget_style(label, Style::InTable::VALUE_LABEL);
+    EXPECT_EQ(pixel(label, {0, 0}), "#333333");
+}
+
+TEST_F(Theme, ButtonsCheckBoxesAndOptionMenus) {
+    QPushButton button("Search");
+    button.resize(button.sizeHint());
+    EXPECT_EQ(pixel(button, {0, 0}), "#99AABB");  // the solid border
+    EXPECT_EQ(pixel(button, {2, 2}), "#334455");
+    button.setEnabled(false);
+    EXPECT_EQ(pixel(button, {2, 2}), "#444444");
+
+    QCheckBox checkbox("Option");
+    set_widget_style(checkbox, Style::InTable::CHECKBOX);
+    checkbox.resize(checkbox.sizeHint());
+    EXPECT_EQ(pixel(checkbox, {0, 0}), "#333333");
+
+    QComboBox menu;
+    menu.addItems({"One", "Two"});
+    apply_optionmenu_style(menu, Style::InTable::OPTION_MENU);
+    menu.resize(menu.sizeHint());
+    EXPECT_EQ(menu.property("tvxStyle").toString(), "TMenubutton");
+    EXPECT_EQ(pixel(menu, {3, 3}), "#334455");
+}
+
+TEST_F(Theme, ScrollBarsAreSeventeenPixelsWide) {
+    QScrollBar bar(Qt::Vertical);
+    bar.ensurePolished();
+    EXPECT_EQ(bar.sizeHint().width(), 17);
+}
+
+TEST_F(Theme, TextStyleCopiesColoursFontCaretPaddingAndFocusBorder) {
+    QPlainTextEdit text;
+    apply_text_style(text, Style::InTable::EDITABLE_TEXT);
+    text.resize(200, 60);
+    const QPalette palette = text.palette();
+    EXPECT_EQ(palette.color(QPalette::Base).name(), "#334455");
+    EXPECT_EQ(palette.color(QPalette::Text).name(), "#dddddd");
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Highlight).name(), "#cccccc");
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Highlight).name(), "#aaaaaa");
+    EXPECT_EQ(palette.color(QPalette::HighlightedText).name(), "#000000");
+    EXPECT_EQ(QFontInfo(text.font()).family(), "Liberation Sans");
+    EXPECT_EQ(text.font().pointSize(), 11);
+    EXPECT_EQ(text.cursorWidth(), 2);
+    EXPECT_EQ(text.viewport()->cursor().shape(), Qt::IBeamCursor);
+    EXPECT_EQ(pixel(text, {0, 0}), "#334455");  // unfocused border in the background colour
+
+    text.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&text));
+    text.activateWindow();
+    text.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&text));
+    EXPECT_EQ(pixel(text, {0, 0}), "#FFFFFF");
+}
+
+TEST_F(Theme, FrameStyleTakesBackgroundPaddingAndRelief) {
+    QFrame frame;
+    apply_frame_style(frame, Style::Generic::LOG_FRAME);
+    EXPECT_EQ(frame.palette().color(QPalette::Window).name(), "#444444");
+    EXPECT_EQ(frame.contentsMargins(), QMargins(2, 2, 2, 2));
+    EXPECT_EQ(frame.frameWidth(), 0);
+
+    QFrame header;
+    apply_frame_style(header, Style::Generic::HEADER_FRAME);
+    header.resize(10, 10);
+    EXPECT_EQ(pixel(header, {5, 5}), "#553333");
+}
+
+TEST_F(Theme, EmptyAttributesKeepTheWidgetsOwnButZeroWidthsAreCopied) {
+    StyleRegistry styles;
+    styles.configure("Odd.XFrame", {{StyleAttribute::BACKGROUND, std::string("")},
+                                    {StyleAttribute::BORDER_WIDTH, 0},
+                                    {StyleAttribute::RELIEF, Relief::SOLID}});
+    QFrame frame;
+    QPalette own = frame.palette();
+    own.setColor(QPalette::Window, QColor("#123456"));
+    frame.setPalette(own);
+    frame.setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame.setLineWidth(3);
+    ASSERT_EQ(frame.frameWidth(), 3);
+
+    apply_frame_style(frame, "Odd.XFrame", styles);
+    EXPECT_EQ(frame.palette().color(QPalette::Window).name(), "#123456");
+    EXPECT_EQ(frame.frameWidth(), 0);
+}
+
+TEST_F(Theme, CanvasStyleSetsBackgroundAndPointer) {
+    QFrame canvas;
+    apply_canvas_style(canvas, Style::Generic::SORTABLE_HEADER_CANVAS);
+    canvas.resize(20, 20);
+    EXPECT_EQ(pixel(canvas, {10, 10}), "#444444");
+    EXPECT_EQ(canvas.cursor().shape(), Qt::BitmapCursor);  // Qt has no down-arrow shape of its own
+    EXPECT_EQ(canvas.frameWidth(), 0);
+}
+
+}  // namespace
+}  // namespace torvix
