@@ -63,7 +63,7 @@ std::vector<AboutRow> make_about_rows(const ILocalManifest* local_manifest, cons
          std::nullopt},
         {facts.runtime_name, facts.runtime_version, std::nullopt},
         {"Software Licence",
-         name + " is free software under the MIT licence.\nSee " + build_settings::LICENCE_URL +
+         name + " is distributed under the Torvix software licence.\nSee " + build_settings::LICENCE_URL +
              " for its full text.",
          build_settings::LICENCE_URL},
         {"Tease Copyright",
