@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include "client/view/gui/widgets/styled_frame.hpp"
+
+namespace torvix {
+
+// Holds the place of a result panel that is not built yet: a framed name in the layout.
+class ResultPanelPlaceholder : public StyledFrame {
+    Q_OBJECT
+
+public:
+    // The object name is the panel's name with "_placeholder" appended.
+    ResultPanelPlaceholder(const QString& panel_name, const QString& caption, QWidget* parent = nullptr);
+};
+
+}  // namespace torvix
