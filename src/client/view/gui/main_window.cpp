@@ -21,12 +21,11 @@
 #include "client/view/gui/panels/toolbar_panel.hpp"
 #include "client/view/gui/popup_menu_state.hpp"
 #include "client/view/gui/summary_page.hpp"
-#include "client/view/gui/theme_colours.hpp"
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_constants.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
-#include "client/view/gui/widgets/styled_frame.hpp"
 #include "common/util/tease_urls.hpp"
 #include "common/util/torvix_error.hpp"
 
@@ -90,7 +89,10 @@ MainWindow::MainWindow(DataSet data_set, QWidget* parent)
     new KeypadKeyMapper(*this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The panels listen to the shared values, which are members: they must go while those live.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void MainWindow::build_window() {
     setWindowTitle(QStringLiteral("Torvix"));
@@ -98,16 +100,18 @@ void MainWindow::build_window() {
 
     auto* root_layout = new QVBoxLayout(this);
     root_layout->setContentsMargins(0, 0, 0, 0);
-    auto* top_level_frame = new StyledFrame(std::string(Style::Generic::TOP_LEVEL_FRAME), this);
+    auto* top_level_frame = new QFrame(this);
     top_level_frame->setObjectName("top_level_frame");
+    apply_frame_style(*top_level_frame, Style::Generic::TOP_LEVEL_FRAME);
     root_layout->addWidget(top_level_frame);
     auto* window_layout = new QVBoxLayout(top_level_frame);
     window_layout->setContentsMargins(0, 0, 0, 0);
     window_layout->setSpacing(PANEL_MARGIN_Y);
 
     // Query panel and toolbar across the top.
-    auto* top_frame = new StyledFrame(std::string(Style::Generic::TOP_LEVEL_FRAME), top_level_frame);
+    auto* top_frame = new QFrame(top_level_frame);
     top_frame->setObjectName("top_frame");
+    apply_frame_style(*top_frame, Style::Generic::TOP_LEVEL_FRAME);
     auto* top_layout = new QGridLayout(top_frame);
     top_layout->setContentsMargins(0, 0, 0, 0);
     top_layout->setHorizontalSpacing(PANEL_MARGIN_X);
@@ -127,8 +131,9 @@ void MainWindow::build_window() {
     outer_splitter_->setObjectName("outer_splitter");
     window_layout->addWidget(outer_splitter_, 1);
 
-    auto* list_frame = new StyledFrame(std::string(Style::Generic::TOP_LEVEL_FRAME), outer_splitter_);
+    auto* list_frame = new QFrame(outer_splitter_);
     list_frame->setObjectName("list_frame");
+    apply_frame_style(*list_frame, Style::Generic::TOP_LEVEL_FRAME);
     auto* list_layout = new QGridLayout(list_frame);
     list_layout->setContentsMargins(0, 0, 0, 0);
     list_layout->setHorizontalSpacing(PANEL_MARGIN_X);

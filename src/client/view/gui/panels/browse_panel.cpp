@@ -4,13 +4,15 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
 
 BrowsePanel::BrowsePanel(BrowseOptions options, std::function<void()> generate_summary, QWidget* parent)
-    : StyledFrame(std::string(Style::Generic::PANEL_FRAME), parent) {
+    : QFrame(parent) {
     setObjectName("browse_panel");
+    apply_frame_style(*this, Style::Generic::PANEL_FRAME);
     auto* summary_button = new QPushButton("Generate\nsummary", this);
     summary_button->setObjectName("generate_summary_button");
     summary_button->setAutoDefault(false);

@@ -6,7 +6,7 @@
 
 #include "client/view/gui/util/datum_bool_variable_binding.hpp"
 #include "client/view/gui/util/value_datum.hpp"
-#include "client/view/gui/widgets/styled_frame.hpp"
+#include <QFrame>
 
 namespace torvix {
 
@@ -18,7 +18,7 @@ struct BrowseOptions {
 };
 
 // "Generate summary" and the three check boxes of the summary page's options.
-class BrowsePanel : public StyledFrame {
+class BrowsePanel : public QFrame {
     Q_OBJECT
 
 public:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/match_info_text.hpp"
@@ -14,13 +15,14 @@ MatchInfoPanel::MatchInfoPanel(std::span<const Tease> list_of_teases,
                                IValueDatum<TeaseMatchList>& list_of_tease_matches,
                                IValueDatum<std::optional<int>>& selected_tease_index,
                                std::function<void()> reset_results, QWidget* parent)
-    : StyledFrame(std::string(Style::Generic::PANEL_FRAME), parent),
+    : QFrame(parent),
       tease_count_(static_cast<std::int64_t>(list_of_teases.size())),
       list_of_tease_matches_(list_of_tease_matches),
       selected_tease_index_(selected_tease_index),
       showing_label_(new QLabel(this)),
       selected_label_(new QLabel(this)) {
     setObjectName("match_info_panel");
+    apply_frame_style(*this, Style::Generic::PANEL_FRAME);
     auto* reset_button = new QPushButton("Reset\nresults", this);
     reset_button->setObjectName("reset_results_button");
     reset_button->setAutoDefault(false);

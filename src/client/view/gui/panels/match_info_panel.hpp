@@ -7,7 +7,7 @@
 #include "client/database/tease.hpp"
 #include "client/view/gui/tease_match_list.hpp"
 #include "client/view/gui/util/value_datum.hpp"
-#include "client/view/gui/widgets/styled_frame.hpp"
+#include <QFrame>
 
 class QLabel;
 class QPushButton;
@@ -16,7 +16,7 @@ namespace torvix {
 
 // How many of the catalogue's teases the current list shows, and which one is selected, with a
 // button that resets the results to the whole catalogue.
-class MatchInfoPanel : public StyledFrame {
+class MatchInfoPanel : public QFrame {
     Q_OBJECT
 
 public:

@@ -3,13 +3,15 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
 
 ResultPanelPlaceholder::ResultPanelPlaceholder(const QString& panel_name, const QString& caption, QWidget* parent)
-    : StyledFrame(std::string(Style::Generic::PANEL_FRAME), parent) {
+    : QFrame(parent) {
     setObjectName(panel_name + "_placeholder");
+    apply_frame_style(*this, Style::Generic::PANEL_FRAME);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* label = new QLabel(caption, this);
     label->setAlignment(Qt::AlignCenter);

@@ -2,12 +2,12 @@
 
 #include <QString>
 
-#include "client/view/gui/widgets/styled_frame.hpp"
+#include <QFrame>
 
 namespace torvix {
 
 // Holds the place of a result panel that is not built yet: a framed name in the layout.
-class ResultPanelPlaceholder : public StyledFrame {
+class ResultPanelPlaceholder : public QFrame {
     Q_OBJECT
 
 public:

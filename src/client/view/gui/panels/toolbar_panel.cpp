@@ -3,13 +3,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
 
 ToolbarPanel::ToolbarPanel(DialogOpeners dialog_openers, QWidget* parent)
-    : StyledFrame(std::string(Style::Generic::FRAME), parent), dialog_openers_(std::move(dialog_openers)) {
+    : QFrame(parent), dialog_openers_(std::move(dialog_openers)) {
     setObjectName("toolbar_panel");
+    apply_frame_style(*this, Style::Generic::FRAME);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

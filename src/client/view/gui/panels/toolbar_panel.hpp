@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "client/view/gui/widgets/styled_frame.hpp"
+#include <QFrame>
 
 class QPushButton;
 
@@ -17,7 +17,7 @@ struct DialogOpeners {
 };
 
 // "About", "Update", "Stats" and "Config" stacked, each as wide as the panel.
-class ToolbarPanel : public StyledFrame {
+class ToolbarPanel : public QFrame {
     Q_OBJECT
 
 public:
