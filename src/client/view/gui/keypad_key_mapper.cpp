@@ -36,8 +36,7 @@ bool KeypadKeyMapper::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr || window_ == nullptr || widget->window() != window_) return false;
     const auto* key_event = static_cast<QKeyEvent*>(event);
     // Enter arrives as its own code, the other keypad keys as ordinary codes marked as keypad.
-    const bool from_keypad =
-        key_event->modifiers().testFlag(Qt::KeypadModifier) || key_event->key() == Qt::Key_Enter;
+    const bool from_keypad = key_event->modifiers().testFlag(Qt::KeypadModifier) || key_event->key() == Qt::Key_Enter;
     if (!from_keypad) return false;
     const std::optional<int> ordinary = ordinary_key_of_keypad_key(key_event->key());
     if (!ordinary) return false;

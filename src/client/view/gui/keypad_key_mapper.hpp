@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QWidget;
 

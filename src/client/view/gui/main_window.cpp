@@ -74,15 +74,14 @@ MainWindow::MainWindow(DataSet data_set, QWidget* parent)
       sorter_(default_sort_keys()),
       database_stats_(data_set_.list_of_teases),
       copy_formats_(make_copy_formats(config_of(data_set_))),
-      html_file_writer_(HtmlConfig(config_of(data_set_)),
-                        std::make_shared<FormatterCreator>("html", [this](IPrinter& printer) {
-                            // The browse options are read when the summary is written.
-                            return std::make_unique<HtmlFormatter>(
-                                HtmlConfig(config_of(data_set_)), printer, true,
-                                values_.browse_abbreviate_text.get() ? std::optional(COPY_ELLIPSIS_MAX_WIDTH)
-                                                                     : std::nullopt,
-                                values_.browse_page_refs.get());
-                        })) {
+      html_file_writer_(
+          HtmlConfig(config_of(data_set_)), std::make_shared<FormatterCreator>("html", [this](IPrinter& printer) {
+              // The browse options are read when the summary is written.
+              return std::make_unique<HtmlFormatter>(
+                  HtmlConfig(config_of(data_set_)), printer, true,
+                  values_.browse_abbreviate_text.get() ? std::optional(COPY_ELLIPSIS_MAX_WIDTH) : std::nullopt,
+                  values_.browse_page_refs.get());
+          })) {
     setAttribute(Qt::WA_DeleteOnClose);
     reset_results();
     build_window();
@@ -138,11 +137,12 @@ void MainWindow::build_window() {
     list_layout->setContentsMargins(0, 0, 0, 0);
     list_layout->setHorizontalSpacing(PANEL_MARGIN_X);
     list_layout->setVerticalSpacing(PANEL_MARGIN_Y);
-    auto* browse_panel = new BrowsePanel(BrowseOptions{values_.browse_only_matching_pages,
-                                                       values_.browse_abbreviate_text, values_.browse_page_refs},
-                                         [this] { generate_summary(); }, list_frame);
-    auto* match_info_panel = new MatchInfoPanel(data_set_.list_of_teases, values_.list_of_tease_matches,
-                                                values_.selected_tease_index, [this] { reset_results(); }, list_frame);
+    auto* browse_panel = new BrowsePanel(
+        BrowseOptions{values_.browse_only_matching_pages, values_.browse_abbreviate_text, values_.browse_page_refs},
+        [this] { generate_summary(); }, list_frame);
+    auto* match_info_panel = new MatchInfoPanel(
+        data_set_.list_of_teases, values_.list_of_tease_matches, values_.selected_tease_index,
+        [this] { reset_results(); }, list_frame);
     inner_splitter_ = new QSplitter(Qt::Horizontal, list_frame);
     inner_splitter_->setObjectName("inner_splitter");
     inner_splitter_->addWidget(new ResultPanelPlaceholder("table_list_panel", "table list", inner_splitter_));
@@ -221,7 +221,8 @@ void MainWindow::copy_url_of_tease(const TeaseMatch& tease_match) {
 void MainWindow::copy_url_of_author_profile(const TeaseMatch& tease_match) {
     const Author& author = tease_match.tease().author();
     if (author.status() != AuthorStatus::ACTIVE) {
-        show_copy_error("Error copying author link", "Cannot copy URL of author profile because the author is not known");
+        show_copy_error("Error copying author link",
+                        "Cannot copy URL of author profile because the author is not known");
         return;
     }
     copy_to_clipboard(get_url_of_author(author.author_id()));
@@ -249,9 +250,8 @@ void MainWindow::add_copy_menu(QMenu& menu, const QString& title, const Formatte
     submenu->setTearOffEnabled(false);
     for (std::size_t index = 0; index < copy_formats_.size(); ++index) {
         QAction* action = submenu->addAction(to_qstring(copy_formats_[index].label));
-        connect(action, &QAction::triggered, this, [this, formatter = formatters[index], print] {
-            copy_through(*formatter, print);
-        });
+        connect(action, &QAction::triggered, this,
+                [this, formatter = formatters[index], print] { copy_through(*formatter, print); });
     }
 }
 
@@ -282,9 +282,8 @@ QMenu* MainWindow::make_tease_menu(const TeaseMatch& tease_match, PopupOrigin or
     if (origin == PopupOrigin::TEASE_CARD) {
         add_copy_menu(*menu, "Copy Card", formatters, [match](IFormatter& f) { f.print_summary_of_tease(match); });
     } else {
-        add_copy_menu(*menu, "Copy Row", formatters, [match](IFormatter& f) {
-            f.print_list_of_teases(std::span<const TeaseMatch>(&match, 1));
-        });
+        add_copy_menu(*menu, "Copy Row", formatters,
+                      [match](IFormatter& f) { f.print_list_of_teases(std::span<const TeaseMatch>(&match, 1)); });
     }
     return menu;
 }
@@ -295,9 +294,9 @@ QMenu* MainWindow::make_page_menu(const TeaseMatch& tease_match, const TeasePage
     menu->setTearOffEnabled(false);
     const TeaseMatch match = tease_match;
     const PageMenuState state = page_menu_state(match.tease(), page != nullptr, has_matching_pages);
-    const Formatters formatters = make_copy_formatters(CopyFormatOptions{
-        true, values_.abbreviate_text.get() ? std::optional(COPY_ELLIPSIS_MAX_WIDTH) : std::nullopt,
-        values_.show_page_refs.get()});
+    const Formatters formatters = make_copy_formatters(
+        CopyFormatOptions{true, values_.abbreviate_text.get() ? std::optional(COPY_ELLIPSIS_MAX_WIDTH) : std::nullopt,
+                          values_.show_page_refs.get()});
 
     const auto add_entry = [&](const char* text, bool enabled, std::function<void(IFormatter&)> print) {
         if (enabled) {
@@ -336,7 +335,9 @@ PopupPageMenuCallback MainWindow::popup_page_menu_callback() {
 
 // ---- Opening -----------------------------------------------------------------------------------
 
-void MainWindow::open_tease(const TeaseMatch& tease_match) { open_with_launcher(open_tease_request(tease_match.tease())); }
+void MainWindow::open_tease(const TeaseMatch& tease_match) {
+    open_with_launcher(open_tease_request(tease_match.tease()));
+}
 
 void MainWindow::open_author_profile(const TeaseMatch& tease_match) {
     open_with_launcher(open_author_profile_request(tease_match.tease()));
@@ -346,7 +347,9 @@ void MainWindow::open_author_tease_list(const TeaseMatch& tease_match) {
     open_with_launcher(open_author_tease_list_request(tease_match.tease()));
 }
 
-void MainWindow::open_url(const std::string& url) { open_with_launcher(open_url_request(url)); }
+void MainWindow::open_url(const std::string& url) {
+    open_with_launcher(open_url_request(url));
+}
 
 void MainWindow::open_with_launcher(const OpenRequest& request) {
     if (open_launch_config_.launch_option() == LaunchOption::NONE) return;
@@ -372,8 +375,7 @@ void MainWindow::generate_summary() {
         const SummaryPageRequest request{
             *list, values_.browse_only_matching_pages.get(), html_file_writer_, create_summary_file,
             [this](const SummaryFile& file, const SummaryLogPrinters& to) {
-                launch(summary_launch_config_, file.path, file.file_address, to.normal, to.warning, to.error,
-                       to.debug);
+                launch(summary_launch_config_, file.path, file.file_address, to.normal, to.warning, to.error, to.debug);
             }};
         write_summary_page(request, printers);
     });

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QWidget>
 
 #include "client/config/open_launch_config.hpp"
 #include "client/config/summary_launch_config.hpp"
@@ -77,8 +76,7 @@ public:
 
     // The menus the list and text panels pop up; built unshown, destroyed when closed.
     [[nodiscard]] QMenu* make_tease_menu(const TeaseMatch& tease_match, PopupOrigin origin);
-    [[nodiscard]] QMenu* make_page_menu(const TeaseMatch& tease_match, const TeasePage* page,
-                                        bool has_matching_pages);
+    [[nodiscard]] QMenu* make_page_menu(const TeaseMatch& tease_match, const TeasePage* page, bool has_matching_pages);
     [[nodiscard]] PopupTeaseMenuCallback popup_tease_menu_callback();
     [[nodiscard]] PopupPageMenuCallback popup_page_menu_callback();
 

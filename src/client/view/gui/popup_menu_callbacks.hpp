@@ -18,8 +18,8 @@ using PopupTeaseMenuCallback =
 
 // Called by the text panel: the page under the pointer, if any, and whether the tease has
 // matching pages.
-using PopupPageMenuCallback = std::function<void(QWidget* widget, int screen_x, int screen_y,
-                                                 const TeaseMatch& tease_match, const TeasePage* page,
-                                                 bool has_matching_pages)>;
+using PopupPageMenuCallback =
+    std::function<void(QWidget* widget, int screen_x, int screen_y, const TeaseMatch& tease_match,
+                       const TeasePage* page, bool has_matching_pages)>;
 
 }  // namespace torvix

@@ -29,8 +29,8 @@ std::string data_address_of_svg(std::string_view svg) {
     for (const char character : svg) {
         const auto byte = static_cast<unsigned char>(character);
         const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') || std::string_view("-._~'=/:.,()").find(character) !=
-                                                                   std::string_view::npos;
+                           (byte >= '0' && byte <= '9') ||
+                           std::string_view("-._~'=/:.,()").find(character) != std::string_view::npos;
         if (plain) {
             address += character;
         } else {

@@ -147,8 +147,8 @@ protected:
         for (int number = 1; number <= 250; ++number) teases_.emplace_back(numbered_tease(number));
         for (const Tease& tease : teases_) matches_.emplace_back(std::nullopt, tease);
         file_path_ = std::filesystem::temp_directory_path() /
-                     ("torvix-summary-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".html");
+                     ("torvix-summary-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".html");
     }
     void TearDown() override { std::filesystem::remove(file_path_); }
 

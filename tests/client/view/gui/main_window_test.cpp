@@ -143,8 +143,8 @@ TEST_F(MainWindowTest, MatchInformationShowsCountsAndTheSharePercentage) {
     for (const Case& c : cases) {
         MainWindow& window = open_window(make_data_set(c.tease_count), false);
         const TeaseMatchList all = window.values().list_of_tease_matches.get();
-        window.values().list_of_tease_matches.set(make_tease_match_list(
-            std::vector<TeaseMatch>(all->begin(), all->begin() + c.match_count)));
+        window.values().list_of_tease_matches.set(
+            make_tease_match_list(std::vector<TeaseMatch>(all->begin(), all->begin() + c.match_count)));
         EXPECT_EQ(match_info().showing_text(), c.text);
         delete window_.data();
     }
@@ -168,8 +168,8 @@ TEST_F(MainWindowTest, ResetResultsClearsTheSelectionBeforeTheListChanges) {
     ASSERT_EQ(match_info().showing_text(), "Showing 1 of 4 teases (25%)");
 
     std::vector<std::optional<int>> selection_seen_by_list_listener;
-    const auto listener = make_basic_listener(
-        [&] { selection_seen_by_list_listener.push_back(values.selected_tease_index.get()); });
+    const auto listener =
+        make_basic_listener([&] { selection_seen_by_list_listener.push_back(values.selected_tease_index.get()); });
     values.list_of_tease_matches.add_listener(listener);
     window.findChild<QPushButton*>("reset_results_button")->click();
     values.list_of_tease_matches.remove_listener(listener);
@@ -227,17 +227,16 @@ const std::vector<QString> FORMAT_LABELS{"as Plain Text", "as BBCode", "as ANSI 
 // A tease with a long page, matched in its title and its first page.
 DataSet long_page_data_set() {
     TeaseFields fields = numbered_tease(1);
-    fields.list_of_pages = {
-        TeasePage{"start", "the cat sat " + std::string(200, 'x') + " and the cat left"},
-        TeasePage{"end", "a dog barked"}};
+    fields.list_of_pages = {TeasePage{"start", "the cat sat " + std::string(200, 'x') + " and the cat left"},
+                            TeasePage{"end", "a dog barked"}};
     return make_data_set({fields});
 }
 
 TeaseMatch matched(const Tease& tease) {
-    return TeaseMatch(1, tease,
-                      {std::make_shared<FieldItemMatch>(TeaseProperty::TITLE, std::vector<Indices>{{0, 5}}),
-                       std::make_shared<FieldPageListMatch>(tease.list_of_pages()[0], 0,
-                                                            std::vector<Indices>{{4, 7}, {220, 223}})});
+    return TeaseMatch(
+        1, tease,
+        {std::make_shared<FieldItemMatch>(TeaseProperty::TITLE, std::vector<Indices>{{0, 5}}),
+         std::make_shared<FieldPageListMatch>(tease.list_of_pages()[0], 0, std::vector<Indices>{{4, 7}, {220, 223}})});
 }
 
 TEST_F(MainWindowTest, CopyingACardOrARowPutsTheFormattersTextOnTheClipboard) {
@@ -261,8 +260,8 @@ TEST_F(MainWindowTest, CopyingACardOrARowPutsTheFormattersTextOnTheClipboard) {
             QMenu* copy_menu = action_named(*menu, c.entry)->menu();
             ASSERT_NE(copy_menu, nullptr);
             action_named(*copy_menu, label)->trigger();
-            const std::string expected = formatted(config(), label, CopyFormatOptions{true, std::nullopt, false},
-                                                   c.print);
+            const std::string expected =
+                formatted(config(), label, CopyFormatOptions{true, std::nullopt, false}, c.print);
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
             delete menu;

@@ -1,8 +1,8 @@
 #include "main_window_test_support.hpp"
 
-#include <cstdio>
-
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "client/config/config_schema.hpp"
 #include "common/variables/file_user_variables.hpp"
@@ -10,8 +10,8 @@
 namespace torvix::main_window_test {
 
 MemoryPersistentConfig::MemoryPersistentConfig() : document_(CONFIG_SCHEMA.default_value()) {
-    EXPECT_TRUE(CONFIG_SCHEMA.format.html.css_file_path.try_set_value(*this,
-                                                            TORVIX_TEST_DATA_DIR "/../../resources/default-light.css"));
+    EXPECT_TRUE(CONFIG_SCHEMA.format.html.css_file_path.try_set_value(
+        *this, TORVIX_TEST_DATA_DIR "/../../resources/default-light.css"));
 }
 
 TeaseFields numbered_tease(int number, const std::string& author_name) {

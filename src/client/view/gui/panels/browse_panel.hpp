@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QFrame>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "client/view/gui/util/datum_bool_variable_binding.hpp"
 #include "client/view/gui/util/value_datum.hpp"
-#include <QFrame>
 
 namespace torvix {
 

@@ -56,8 +56,12 @@ MatchInfoPanel::~MatchInfoPanel() {
     selected_tease_index_.remove_listener(selection_listener_);
 }
 
-QString MatchInfoPanel::showing_text() const { return showing_label_->text(); }
-QString MatchInfoPanel::selected_text() const { return selected_label_->text(); }
+QString MatchInfoPanel::showing_text() const {
+    return showing_label_->text();
+}
+QString MatchInfoPanel::selected_text() const {
+    return selected_label_->text();
+}
 
 void MatchInfoPanel::show_counts(const TeaseMatchList& list_of_tease_matches) {
     const auto match_count = static_cast<std::int64_t>(list_of_tease_matches ? list_of_tease_matches->size() : 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <functional>
 #include <optional>
 #include <span>
@@ -7,7 +8,6 @@
 #include "client/database/tease.hpp"
 #include "client/view/gui/tease_match_list.hpp"
 #include "client/view/gui/util/value_datum.hpp"
-#include <QFrame>
 
 class QLabel;
 class QPushButton;

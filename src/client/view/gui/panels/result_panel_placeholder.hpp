@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <QFrame>
+#include <QString>
 
 namespace torvix {
 

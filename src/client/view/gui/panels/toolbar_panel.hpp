@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include <QFrame>
+#include <functional>
 
 class QPushButton;
 
