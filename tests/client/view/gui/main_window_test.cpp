@@ -1,5 +1,5 @@
-// The main window offscreen: layout, match information, menus, copying, opening, the summary
-// page, keypad keys and closing.
+// The main window offscreen: layout, match information, menus, copying,
+// opening, the summary page, keypad keys and closing.
 #include "client/view/gui/main_window.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,9 @@
 #include "client/output/html_formatter.hpp"
 #include "client/output/plain_formatter.hpp"
 #include "client/query/field_match.hpp"
+#include "client/view/gui/dialogs/about_dialog.hpp"
+#include "client/view/gui/dialogs/log_dialog.hpp"
+#include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/panels/match_info_panel.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
@@ -46,7 +49,29 @@ protected:
 
     void TearDown() override {
         if (window_ != nullptr) delete window_.data();
-        for (const auto& path : summary_files_) std::filesystem::remove(path);
+        if (!temp_directory_.empty()) {
+            std::filesystem::remove_all(temp_directory_);
+            if (old_tmpdir_) {
+                qputenv("TMPDIR", *old_tmpdir_);
+            } else {
+                qunsetenv("TMPDIR");
+            }
+        }
+    }
+
+    // Summary pages go to a directory of the test's own, so that it can count and remove them.
+    void use_own_temp_directory() {
+        if (qEnvironmentVariableIsSet("TMPDIR")) old_tmpdir_ = qgetenv("TMPDIR");
+        temp_directory_ = std::filesystem::temp_directory_path() /
+                          ("torvix-main-window-test-" + std::to_string(QCoreApplication::applicationPid()));
+        std::filesystem::create_directories(temp_directory_);
+        qputenv("TMPDIR", QByteArray::fromStdString(temp_directory_.string()));
+    }
+
+    [[nodiscard]] std::vector<std::filesystem::path> files_in_temp_directory() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(temp_directory_)) files.push_back(entry.path());
+        return files;
     }
 
     MainWindow& open_window(DataSet data_set, bool show = true) {
@@ -62,8 +87,27 @@ protected:
 
     [[nodiscard]] MatchInfoPanel& match_info() const { return *window_->findChild<MatchInfoPanel*>(); }
 
+    // The log dialogs still shown over the window.
+    [[nodiscard]] std::vector<LogDialog*> open_log_dialogs() const {
+        std::vector<LogDialog*> dialogs;
+        for (LogDialog* dialog : window_->findChildren<LogDialog*>()) {
+            if (dialog->isVisible()) dialogs.push_back(dialog);
+        }
+        return dialogs;
+    }
+
+    [[nodiscard]] static QString log_of(LogDialog& dialog) { return dialog.log_text().textbox().toPlainText(); }
+
+    [[nodiscard]] static bool has_okay_button(LogDialog& dialog) {
+        for (QPushButton* button : dialog.buttons_in_column(0)) {
+            if (button->text() == "Okay" && button->isVisible()) return true;
+        }
+        return false;
+    }
+
     QPointer<MainWindow> window_;
-    std::vector<std::filesystem::path> summary_files_;
+    std::filesystem::path temp_directory_;
+    std::optional<QByteArray> old_tmpdir_;
 };
 
 QAction* action_named(QMenu& menu, const QString& text) {
@@ -74,7 +118,8 @@ QAction* action_named(QMenu& menu, const QString& text) {
     return nullptr;
 }
 
-// ---- Layout --------------------------------------------------------------------------------------
+// ---- Layout
+// --------------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, LayoutPlacesThePanelsAndTheDividers) {
     MainWindow& window = open_window(make_data_set(3));
@@ -96,7 +141,8 @@ TEST_F(MainWindowTest, LayoutPlacesThePanelsAndTheDividers) {
     QWidget* toolbar = window.findChild<QWidget*>("toolbar_panel");
     ASSERT_TRUE(query && toolbar);
     EXPECT_TRUE(query->hasFocus());
-    // The toolbar sits at the right edge, the query panel stretches up to its margin.
+    // The toolbar sits at the right edge, the query panel stretches up to its
+    // margin.
     EXPECT_EQ(toolbar->mapTo(&window, QPoint(toolbar->width(), 0)).x(), 1024);
     EXPECT_EQ(query->width() + 5, toolbar->mapTo(&window, QPoint(0, 0)).x());
 
@@ -125,7 +171,24 @@ TEST_F(MainWindowTest, DrawsPanelsOnTheWindowBackgroundWithLightDividers) {
     EXPECT_EQ(colour_at(handle, QPoint(handle->width() / 2, handle->height() / 2)), "#DDDDDD");
 }
 
-// ---- Match information -------------------------------------------------------------------------
+TEST_F(MainWindowTest, AboutButtonOpensTheAboutDialogAndTheOthersNothingYet) {
+    MainWindow& window = open_window(make_data_set(1));
+    QWidget* toolbar = window.findChild<QWidget*>("toolbar_panel");
+    for (QPushButton* button : toolbar->findChildren<QPushButton*>()) {
+        if (button->text() != "About") button->click();
+    }
+    EXPECT_EQ(window.findChildren<QDialog*>().size(), 0);
+    for (QPushButton* button : toolbar->findChildren<QPushButton*>()) {
+        if (button->text() == "About") button->click();
+    }
+    const auto about = window.findChildren<AboutDialog*>();
+    ASSERT_EQ(about.size(), 1);
+    EXPECT_EQ(about.front()->windowTitle(), "About Torvix");
+    about.front()->close();
+}
+
+// ---- Match information
+// -------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, MatchInformationShowsCountsAndTheSharePercentage) {
     struct Case {
@@ -199,7 +262,44 @@ TEST_F(MainWindowTest, BrowseCheckBoxesFollowTheSummaryOptions) {
     EXPECT_FALSE(abbreviate->isChecked());
 }
 
-// ---- Menus and copying -----------------------------------------------------------------------------
+// ---- Menus and copying
+// -----------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, OpenEntriesNeedALaunchOptionAndTheProfileAKnownAuthor) {
+    struct Case {
+        std::string option;
+        std::string author_name;
+        bool open;
+        bool profile;
+    };
+    const std::vector<Case> cases{
+        {"default", "Someone", true, true},
+        {"none", "Someone", false, true},
+        {"default", "", true, false},
+        {"none", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option + " '" + c.author_name + "'");
+        MainWindow& window = open_window(make_data_set({numbered_tease(1, c.author_name)}), false);
+        set_launch_option(config(), "open", c.option);
+        const TeaseMatch match = window.values().list_of_tease_matches.get()->front();
+        QMenu* menu = window.make_tease_menu(match, PopupOrigin::LIST_ROW);
+        EXPECT_EQ(action_named(*menu, "Open Tease")->isEnabled(), c.open);
+        EXPECT_EQ(action_named(*menu, "Open Author Profile")->isEnabled(), c.open && c.profile);
+        EXPECT_EQ(action_named(*menu, "Open Author Tease List")->isEnabled(), c.open);
+        EXPECT_TRUE(action_named(*menu, "Copy URL of Tease")->isEnabled());
+        EXPECT_EQ(action_named(*menu, "Copy URL of Author Profile")->isEnabled(), c.profile);
+        EXPECT_TRUE(action_named(*menu, "Copy Row")->isEnabled());
+        EXPECT_FALSE(menu->isTearOffEnabled());
+        // With "none" even a direct open command opens nothing.
+        if (c.option == "none") {
+            window.open_tease(match);
+            EXPECT_TRUE(window.findChildren<LogDialog*>().empty());
+        }
+        delete menu;
+        delete window_.data();
+    }
+}
 
 // What a formatter of the format writes for one print call.
 std::string formatted(const IConfig& config, const QString& label, const CopyFormatOptions& options,
@@ -330,11 +430,118 @@ TEST_F(MainWindowTest, PageEntriesWithoutAPageOrMatchesAreDisabledItems) {
     delete menu;
 }
 
-// ---- Opening -------------------------------------------------------------------------------------
+TEST_F(MainWindowTest, CopyingUrlsPutsTheAddressesOnTheClipboard) {
+    MainWindow& window = open_window(make_data_set({numbered_tease(1), numbered_tease(2, "")}), false);
+    const auto& list = *window.values().list_of_tease_matches.get();
+    const TeaseMatch& unknown_author = list[0];  // tease 2, newest
+    const TeaseMatch& known_author = list[1];
+    QMenu* menu = window.make_tease_menu(known_author, PopupOrigin::LIST_ROW);
+    action_named(*menu, "Copy URL of Tease")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), get_url_of_tease(1001));
+    action_named(*menu, "Copy URL of Author Profile")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), get_url_of_author(501));
+    delete menu;
 
-// ---- Summary page -----------------------------------------------------------------------------------
+    // The command itself refuses an unknown author with an error prompt.
+    QApplication::clipboard()->setText("kept");
+    window.copy_url_of_author_profile(unknown_author);
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    const auto prompts = window.findChildren<PromptDialog*>();
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_EQ(prompts.front()->windowTitle(), "Copy Error");
+    std::vector<QString> texts;
+    for (QLabel* label : prompts.front()->findChildren<QLabel*>()) texts.push_back(label->text());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Error copying author link"), texts.end());
+    prompts.front()->close();
+}
 
-// ---- Keypad ------------------------------------------------------------------------------------------
+// ---- Opening
+// -------------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, OpeningWritesItsLineAndStaysOpenOnlyWhenSomethingWentWrong) {
+    MainWindow& window = open_window(make_data_set({numbered_tease(1), numbered_tease(2, "")}));
+    const auto& list = *window.values().list_of_tease_matches.get();
+
+    // A custom command that fails leaves a warning, so the log stays with "Okay".
+    set_launch_option(config(), "open", "custom", "exit 3");
+    window.open_tease(list[1]);
+    auto dialogs = open_log_dialogs();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(dialogs.front()->windowTitle(), "Open Tease");
+    EXPECT_TRUE(log_of(*dialogs.front()).contains("Opening tease #1001 'Tease-001-end'"));
+    EXPECT_TRUE(log_of(*dialogs.front()).contains("exit code 3"));
+    EXPECT_TRUE(has_okay_button(*dialogs.front()));
+    dialogs.front()->close();
+
+    // The profile of an unknown author is an error instead of a launch.
+    set_launch_option(config(), "open", "custom", "true");
+    window.open_author_profile(list[0]);
+    dialogs = open_log_dialogs();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(dialogs.front()->windowTitle(), "Open Author");
+    EXPECT_TRUE(log_of(*dialogs.front()).contains("Cannot open author profile because the author is not known"));
+    EXPECT_TRUE(has_okay_button(*dialogs.front()));
+    dialogs.front()->close();
+
+    // A command that succeeds closes its log at once, unless debug launch keeps
+    // it.
+    window.open_author_tease_list(list[1]);
+    EXPECT_TRUE(open_log_dialogs().empty());
+    window.values().debug_launch.set(true);
+    window.open_url("https://example.org/");
+    dialogs = open_log_dialogs();
+    ASSERT_EQ(dialogs.size(), 1U);
+    EXPECT_EQ(dialogs.front()->windowTitle(), "Launch");
+    EXPECT_TRUE(has_okay_button(*dialogs.front()));
+    dialogs.front()->close();
+}
+
+// ---- Summary page
+// -----------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, SummaryOfTwoHundredFiftyMatchesWritesAHundredAndWarns) {
+    MainWindow& window = open_window(make_data_set(250));
+    set_launch_option(config(), "summary", "none");
+    use_own_temp_directory();
+    window.findChild<QPushButton*>("generate_summary_button")->click();
+
+    const auto dialogs = open_log_dialogs();
+    ASSERT_EQ(dialogs.size(), 1U);
+    LogDialog& dialog = *dialogs.front();
+    EXPECT_EQ(dialog.windowTitle(), "Generate Summary");
+    EXPECT_TRUE(has_okay_button(dialog));
+    const QString log = log_of(dialog);
+    EXPECT_TRUE(log.contains("Limited match results to the top 100 matches")) << log.toStdString();
+
+    const std::vector<std::filesystem::path> files = files_in_temp_directory();
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files.front().extension(), ".html");
+    EXPECT_TRUE(log.contains("Created '" + QString::fromStdU16String(files.front().u16string()) + "'"))
+        << log.toStdString();
+    std::ifstream file(files.front());
+    std::stringstream page;
+    page << file.rdbuf();
+    // Newest first: teases 250 down to 151 are in the page, the older ones are not.
+    for (int number = 1; number <= 250; ++number) {
+        char title[32];
+        std::snprintf(title, sizeof title, "Tease-%03d-end", number);
+        EXPECT_EQ(page.str().find(title) != std::string::npos, number > 150) << title;
+    }
+    EXPECT_NE(page.str().find("data:image/svg+xml,"), std::string::npos);
+    dialog.close();
+}
+
+TEST_F(MainWindowTest, SuccessfulSummaryClosesItsLogOnItsOwnAndLeavesThePage) {
+    MainWindow& window = open_window(make_data_set(5));
+    set_launch_option(config(), "summary", "none");
+    use_own_temp_directory();
+    window.generate_summary();
+    EXPECT_TRUE(open_log_dialogs().empty());
+    EXPECT_EQ(files_in_temp_directory().size(), 1U);
+}
+
+// ---- Keypad
+// ------------------------------------------------------------------------------------------
 
 // Records the key events it receives.
 class KeyRecorder : public QWidget {
@@ -344,7 +551,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
-        // The test's own presses of Shift and Control come first; only the key itself counts.
+        // The test's own presses of Shift and Control come first; only the key
+        // itself counts.
         const int key = event->key();
         if (key != Qt::Key_Shift && key != Qt::Key_Control) keys.emplace_back(key, event->modifiers());
     }
@@ -389,7 +597,8 @@ TEST_F(MainWindowTest, KeypadKeysArriveAsTheOrdinaryKeys) {
     }
 }
 
-// ---- Closing -------------------------------------------------------------------------------------------
+// ---- Closing
+// -------------------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, ClosingForARestartLeavesTheActionForTheEntry) {
     class ExitAction final : public IShutdownAction {
