@@ -1,0 +1,76 @@
+#include "client/view/gui/widgets/scrollable_canvas.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "client/view/gui/widgets/styled_canvas.hpp"
+
+namespace torvix {
+
+ScrollableCanvas::ScrollableCanvas(ResizeCallback on_resize, const std::string& style, QWidget* parent)
+    : StyledFrame(style, parent),
+      canvas_(new StyledCanvas("XCanvas", this)),
+      scroll_bar_(new QScrollBar(Qt::Vertical, this)),
+      on_resize_(std::move(on_resize)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(canvas_, 1);
+    layout->addWidget(scroll_bar_);
+    canvas_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    canvas_->installEventFilter(this);
+    connect(scroll_bar_, &QScrollBar::valueChanged, canvas_, &StyledCanvas::set_y_offset);
+    update_scroll_range();
+}
+
+void ScrollableCanvas::set_content_height(int height) {
+    content_height_ = std::max(height, 0);
+    update_scroll_range();
+}
+
+void ScrollableCanvas::reset_scroll() { scroll_bar_->setValue(0); }
+
+int ScrollableCanvas::scroll_unit() const { return std::max(canvas_->height() / 10, 1); }
+
+void ScrollableCanvas::scroll_units(int units) {
+    if (content_height_ <= canvas_->height()) return;
+    scroll_bar_->setValue(scroll_bar_->value() + units * scroll_unit());
+}
+
+void ScrollableCanvas::update_scroll_range() {
+    const int visible = canvas_->height();
+    // The range is empty while everything is visible, so the bar then moves nothing.
+    scroll_bar_->setRange(0, std::max(content_height_ - visible, 0));
+    scroll_bar_->setPageStep(std::max(visible, 1));
+    scroll_bar_->setSingleStep(scroll_unit());
+}
+
+bool ScrollableCanvas::handle_wheel(const QWheelEvent& event) {
+    const int delta = event.angleDelta().y();
+    if (delta == 0) return false;
+    const int units = event.modifiers().testFlag(Qt::ControlModifier) ? 10 : 1;
+    scroll_units(delta < 0 ? units : -units);
+    return true;
+}
+
+bool ScrollableCanvas::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_) {
+        if (event->type() == QEvent::Resize) on_canvas_resized();
+        // Wheel turns over the canvas, and those its embedded widgets pass on, scroll it.
+        if (event->type() == QEvent::Wheel && handle_wheel(static_cast<QWheelEvent&>(*event))) return true;
+    }
+    return StyledFrame::eventFilter(watched, event);
+}
+
+void ScrollableCanvas::on_canvas_resized() {
+    update_scroll_range();
+    const Size size{canvas_->width(), canvas_->height()};
+    if (on_resize_ && size != last_reported_size_) {
+        last_reported_size_ = size;
+        on_resize_(size);
+    }
+}
+
+}  // namespace torvix

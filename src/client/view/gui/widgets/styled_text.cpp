@@ -1,0 +1,137 @@
+#include "client/view/gui/widgets/styled_text.hpp"
+
+#include <algorithm>
+
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include "client/view/gui/widgets/theme_adapter.hpp"
+
+namespace torvix {
+
+StyledText::StyledText(const StyledTextOptions& options, QWidget* parent)
+    : QTextEdit(parent),
+      style_(options.style),
+      fixed_line_count_(options.height),
+      max_line_count_(options.max_line_count),
+      width_in_characters_(options.width_in_characters),
+      restyle_(*this, [this] { apply_style(); }) {
+    setAcceptRichText(false);
+    document()->setUndoRedoEnabled(true);
+    switch (options.wrap) {
+        case TextWrap::NONE:
+            setLineWrapMode(QTextEdit::NoWrap);
+            break;
+        case TextWrap::CHARACTER:
+            setLineWrapMode(QTextEdit::WidgetWidth);
+            setWordWrapMode(QTextOption::WrapAnywhere);
+            break;
+        case TextWrap::WORD:
+            setLineWrapMode(QTextEdit::WidgetWidth);
+            setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            break;
+    }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (options.disable_for_scrolling) {
+        // Disabled widgets pass mouse and wheel events on to their parent, the canvas.
+        setEnabled(false);
+        setTextInteractionFlags(Qt::NoTextInteraction);
+        viewport()->setCursor(Qt::ArrowCursor);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    apply_style();
+    if (is_dynamic()) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(document(), &QTextDocument::contentsChanged, this, [this] { update_height_to_fit_text(); });
+        update_height_to_fit_text();
+    } else {
+        set_height_in_lines(*fixed_line_count_);
+    }
+}
+
+void StyledText::apply_style() {
+    theme_text(*this, style_);
+    line_height_ = text_line_height(font());
+    if (is_dynamic()) {
+        // A new font changes the pixels of the lines already counted.
+        const int lines = std::max(display_line_count_, 1);
+        set_height_in_lines(lines);
+        update_height_to_fit_text();
+    } else {
+        set_height_in_lines(*fixed_line_count_);
+    }
+    updateGeometry();
+}
+
+int StyledText::height_for_lines(int line_count) const {
+    const QMargins margins = contentsMargins() + viewportMargins();
+    const int document_margin = static_cast<int>(document()->documentMargin());
+    return line_count * line_height() + 2 * document_margin + margins.top() + margins.bottom();
+}
+
+void StyledText::set_height_in_lines(int line_count) {
+    resizing_itself_ = true;
+    setFixedHeight(height_for_lines(line_count));
+    resizing_itself_ = false;
+}
+
+std::optional<int> StyledText::count_display_lines() const {
+    // Asking for the size brings the layout up to date.
+    document()->documentLayout()->documentSize();
+    int count = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (layout == nullptr) return std::nullopt;
+        if (block.isVisible()) count += std::max(layout->lineCount(), 1);
+    }
+    return count;
+}
+
+void StyledText::update_height_to_fit_text() {
+    if (resizing_itself_ || !is_dynamic()) return;
+    const std::optional<int> count = count_display_lines();
+    if (!count) return;
+    if (*count != content_line_count_) {
+        content_line_count_ = *count;
+        emit content_line_count_changed();
+    }
+    const int wanted = max_line_count_ ? std::min(*count, *max_line_count_) : *count;
+    if (wanted != display_line_count_) {
+        display_line_count_ = wanted;
+        set_height_in_lines(wanted);
+        emit display_line_count_changed();
+    }
+}
+
+QSize StyledText::sizeHint() const {
+    const QMargins margins = contentsMargins() + viewportMargins();
+    const int document_margin = static_cast<int>(document()->documentMargin());
+    const int width = width_in_characters_ * fontMetrics().horizontalAdvance(QLatin1Char('0')) + 2 * document_margin +
+                      margins.left() + margins.right();
+    const int lines = fixed_line_count_.value_or(std::max(display_line_count_, 1));
+    return {width, height_for_lines(lines)};
+}
+
+QSize StyledText::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void StyledText::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    update_height_to_fit_text();
+}
+
+void StyledText::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    line_height_ = text_line_height(font());
+    set_height_in_lines(is_dynamic() ? std::max(display_line_count_, 1) : *fixed_line_count_);
+}
+
+bool StyledText::event(QEvent* event) {
+    if (DeferredRestyle::is_theme_change(*event)) restyle_.schedule();
+    return QTextEdit::event(event);
+}
+
+}  // namespace torvix
