@@ -160,7 +160,9 @@ void RawQueryPanel::validate() {
     status_label_->setText(to_qstring(validation_.status_text));
     expected_label_->setText(to_qstring(candidate_display_text(validation_.list_of_expected)));
     entry_->setExtraSelections(query_mark_selections(
-        *entry_, text, QueryMarks{.type_spans = validation_.entry_type_spans, .error_span = validation_.entry_error_span}));
+        *entry_, text, QueryMarks{.type_spans = validation_.entry_type_spans,
+                                  .error_span = validation_.entry_error_span,
+                                  .token_span = std::nullopt}));
     expansion_->replace_text(validation_.expansion_text);
     // The caret's token is marked against the tokens of this text.
     mark_caret_token();

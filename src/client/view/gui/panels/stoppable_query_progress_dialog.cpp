@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QPushButton>
 
 namespace torvix {
@@ -12,8 +13,14 @@ StoppableQueryProgressDialog::StoppableQueryProgressDialog(QWidget* parent, std:
     : QueryProgressDialog(parent, number_of_teases), stop_source_(std::move(stop_source)) {
     QPushButton& cancel = add_button("Cancel", 0, [this] { reject(); });
     cancel.setObjectName("cancel_button");
+    // The dialog is already on screen: a button added now would show only after the next event
+    // pass, which a busy query may not give before its first report.
+    for (QWidget* widget = &cancel; widget != nullptr && widget != this; widget = widget->parentWidget()) {
+        if (widget->isHidden()) widget->show();
+    }
     // Room for the button row under the fixed content.
     setFixedSize(width(), height() + cancel.sizeHint().height() + 8);
+    if (layout() != nullptr) layout()->activate();
     focus_button(0);
 }
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "client/query/infix_query_parser.hpp"
-#include "client/view/gui/panels/query_validation.hpp"
 #include "client/query/query_test_variables.hpp"
+#include "client/view/gui/panels/query_validation.hpp"
 
 namespace torvix {
 namespace {
 
 using query_test::QueryTestVariables;
+using Variables = std::vector<std::pair<std::string, std::string>>;
 
 QueryValidation validated(const std::string& text, const QueryTestVariables& variables = {}) {
     const InfixQueryParser parser;
@@ -79,7 +80,7 @@ TEST(QueryValidation, FaultsAreMarkedWhereTheyCanBeShown) {
 }
 
 TEST(QueryValidation, VariableIsColouredInTheExpansionOnlyAndMarkedWholeUnderTheCaret) {
-    const QueryTestVariables variables({{"x", "title contains cat"}});
+    const QueryTestVariables variables(Variables{{"x", "title contains cat"}});
     const QueryValidation validation = validated("$x and", variables);
     EXPECT_EQ(validation.expansion_text, "title contains cat and");
     // Nothing of "$x" is coloured in the entry; "and" is.

@@ -17,11 +17,13 @@
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/value_datum.hpp"
 #include "client/view/gui/widgets/wrapped_text.hpp"
+#include "common/util/ref.hpp"
 
 namespace torvix {
 namespace {
 
 using query_test::QueryTestVariables;
+using Variables = std::vector<std::pair<std::string, std::string>>;
 
 // Records what the panel shows around a run; can stop the run at its first progress report,
 // as "Cancel" does.
@@ -109,7 +111,7 @@ protected:
     ValueDatum<RawQueryPanel::MatchList> list_of_tease_matches_{std::make_shared<const std::vector<TeaseMatch>>()};
     ValueDatum<std::optional<int>> selected_tease_index_{std::nullopt};
     TeaseMatchSorter sorter_{default_sort_keys()};
-    ValueDatum<std::vector<OrderedSortKey>> list_of_active_sort_keys_{{}};
+    SimpleRef<std::vector<OrderedSortKey>> list_of_active_sort_keys_;
     Datum variables_changed_;
     RunRecord record_;
     std::unique_ptr<RawQueryPanel> panel_;
@@ -239,6 +241,21 @@ TEST_F(RawQueryPanelTest, ReturnPublishesTheSortedResultAndSelectsTheFirst) {
     EXPECT_EQ(selected_tease_index_.get(), std::nullopt);
 }
 
+TEST_F(RawQueryPanelTest, RunsUnderTheApplicationsDialogsWhenNoneAreGiven) {
+    QWidget window;
+    window.resize(900, 300);
+    RawQueryPanel panel(&window, teases_, variables_, list_of_tease_matches_, selected_tease_index_, sorter_,
+                        list_of_active_sort_keys_, variables_changed_);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    panel.entry().set_text("title contains cat");
+    panel.execute_query();
+    EXPECT_EQ(titles(), (std::vector<std::string>{"small cat", "big cat"}));
+    // The progress dialog and the wait cursor went with the run.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(RawQueryPanelTest, CancelledSearchKeepsTheEarlierResults) {
     make_panel();
     type("title contains cat");
@@ -279,7 +296,7 @@ TEST_F(RawQueryPanelTest, ChangedVariablesRevalidateTheSameText) {
     RawQueryPanel& panel = make_panel();
     type("$y");
     EXPECT_FALSE(panel.is_input_valid());
-    variables_ = QueryTestVariables({{"y", "title contains cat"}});
+    variables_ = QueryTestVariables(Variables{{"y", "title contains cat"}});
     variables_changed_.notify();
     EXPECT_TRUE(panel.is_input_valid());
     EXPECT_EQ(panel.expansion().toPlainText(), "title contains cat");
@@ -353,6 +370,10 @@ TEST(StoppableQueryProgressDialog, CancelAndEscapeRequestTheStopDuringTheRun) {
         auto* cancel = dialog.findChild<QPushButton*>("cancel_button");
         ASSERT_NE(cancel, nullptr);
         EXPECT_EQ(cancel->text(), "Cancel");
+        EXPECT_TRUE(dialog.rect().contains(cancel->mapTo(&dialog, cancel->rect().bottomRight())));
+        if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+            dialog.grab().save(directory + "/query_progress_cancel.png");
+        }
         // Posted, as input arrives while the query holds the thread; a progress report lets it in.
         if (by_escape) {
             QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
