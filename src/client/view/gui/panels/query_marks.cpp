@@ -1,8 +1,7 @@
 #include "client/view/gui/panels/query_marks.hpp"
 
-#include <algorithm>
-
 #include <QTextCursor>
+#include <algorithm>
 
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
@@ -16,17 +15,28 @@ using Colours = Colour::QueryPanel;
 
 std::optional<HexColour> arg_type_colour(ArgType arg_type) {
     switch (arg_type) {
-        case ArgType::ARG_FIELD: return Colours::ARG_FIELD_FORE;
-        case ArgType::ARG_VERB: return Colours::ARG_VERB_FORE;
-        case ArgType::ARG_TEXT: return Colours::ARG_TEXT_FORE;
-        case ArgType::ARG_REGEX: return Colours::ARG_REGEX_FORE;
-        case ArgType::ARG_ENUM: return Colours::ARG_ENUM_FORE;
-        case ArgType::ARG_INT: return Colours::ARG_INT_FORE;
-        case ArgType::ARG_FLOAT: return Colours::ARG_FLOAT_FORE;
-        case ArgType::ARG_DATE: return Colours::ARG_DATE_FORE;
-        case ArgType::ARG_VARIABLE: return Colours::ARG_VARIABLE_FORE;
-        case ArgType::ARG_OPERATOR: return Colours::ARG_OPERATOR_FORE;
-        default: return std::nullopt;
+        case ArgType::ARG_FIELD:
+            return Colours::ARG_FIELD_FORE;
+        case ArgType::ARG_VERB:
+            return Colours::ARG_VERB_FORE;
+        case ArgType::ARG_TEXT:
+            return Colours::ARG_TEXT_FORE;
+        case ArgType::ARG_REGEX:
+            return Colours::ARG_REGEX_FORE;
+        case ArgType::ARG_ENUM:
+            return Colours::ARG_ENUM_FORE;
+        case ArgType::ARG_INT:
+            return Colours::ARG_INT_FORE;
+        case ArgType::ARG_FLOAT:
+            return Colours::ARG_FLOAT_FORE;
+        case ArgType::ARG_DATE:
+            return Colours::ARG_DATE_FORE;
+        case ArgType::ARG_VARIABLE:
+            return Colours::ARG_VARIABLE_FORE;
+        case ArgType::ARG_OPERATOR:
+            return Colours::ARG_OPERATOR_FORE;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QTextEdit>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <QList>
-#include <QTextEdit>
 
 #include "client/view/gui/panels/query_validation.hpp"
 
@@ -21,8 +20,7 @@ struct QueryMarks {
 
 // Token colours lowest, then the caret's token, then the fault; the user's selection paints
 // over all of them. Extra selections neither change the text nor add undo steps.
-[[nodiscard]] QList<QTextEdit::ExtraSelection> query_mark_selections(const QTextEdit& text_edit,
-                                                                     std::string_view text,
+[[nodiscard]] QList<QTextEdit::ExtraSelection> query_mark_selections(const QTextEdit& text_edit, std::string_view text,
                                                                      const QueryMarks& marks);
 
 }  // namespace torvix

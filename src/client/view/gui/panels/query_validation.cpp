@@ -157,10 +157,10 @@ std::string limit_reached_headline(const PostfixQueryResult& result) {
 }
 
 std::string limit_reached_detail(const PostfixQueryResult& result) {
-    const double percentage = result.total_tease_count > 0 && result.queried_tease_count > 0
-                                  ? 100.0 * static_cast<double>(result.queried_tease_count) /
-                                        static_cast<double>(result.total_tease_count)
-                                  : 0.0;
+    const double percentage =
+        result.total_tease_count > 0 && result.queried_tease_count > 0
+            ? 100.0 * static_cast<double>(result.queried_tease_count) / static_cast<double>(result.total_tease_count)
+            : 0.0;
     char percentage_text[32];
     std::snprintf(percentage_text, sizeof percentage_text, "%.1f", percentage);
     return "Search stopped with " + with_thousands_commas(result.total_match_count) + " matching items.\nSearched " +

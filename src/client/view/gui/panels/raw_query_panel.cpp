@@ -1,13 +1,12 @@
 #include "client/view/gui/panels/raw_query_panel.hpp"
 
-#include <utility>
-
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <utility>
 
 #include "client/query/postfix_error.hpp"
 #include "client/view/gui/graphics/render_images.hpp"
@@ -44,7 +43,9 @@ QLabel* make_value_label(QWidget* parent, const char* object_name) {
     return label;
 }
 
-QPixmap render_pixmap(const QImage& image) { return QPixmap::fromImage(image); }
+QPixmap render_pixmap(const QImage& image) {
+    return QPixmap::fromImage(image);
+}
 
 }  // namespace
 
@@ -75,8 +76,7 @@ RawQueryPanel::RawQueryPanel(QWidget* parent, std::span<const Tease> list_of_tea
     });
     connect(entry_, &QueryEntry::complete_requested, this, [this] { complete(); });
     connect(entry_, &QueryEntry::run_requested, this, [this] { execute_query(); });
-    connect(entry_, &QueryEntry::previous_requested, this,
-            [this] { recall(history_.previous(entry_->get_text())); });
+    connect(entry_, &QueryEntry::previous_requested, this, [this] { recall(history_.previous(entry_->get_text())); });
     connect(entry_, &QueryEntry::next_requested, this, [this] { recall(history_.next()); });
     connect(expansion_, &StyledText::content_line_count_changed, this, [this] { show_expansion_scroll_bar(); });
 
@@ -87,7 +87,9 @@ RawQueryPanel::RawQueryPanel(QWidget* parent, std::span<const Tease> list_of_tea
     validate();
 }
 
-RawQueryPanel::~RawQueryPanel() { variables_changed_.remove_listener(variables_listener_); }
+RawQueryPanel::~RawQueryPanel() {
+    variables_changed_.remove_listener(variables_listener_);
+}
 
 void RawQueryPanel::build_layout() {
     auto* table = new StyledFrame(std::string(Style::Generic::TABLE_FRAME), this);
@@ -147,11 +149,19 @@ void RawQueryPanel::build_layout() {
     grid->addWidget(expected_label_, 4, 2, 1, 2);
 }
 
-void RawQueryPanel::set_focus() { entry_->setFocus(); }
+void RawQueryPanel::set_focus() {
+    entry_->setFocus();
+}
 
-QString RawQueryPanel::suggestion_text() const { return suggestion_label_->text(); }
-QString RawQueryPanel::status_text() const { return status_label_->text(); }
-QString RawQueryPanel::expected_text() const { return expected_label_->text(); }
+QString RawQueryPanel::suggestion_text() const {
+    return suggestion_label_->text();
+}
+QString RawQueryPanel::status_text() const {
+    return status_label_->text();
+}
+QString RawQueryPanel::expected_text() const {
+    return expected_label_->text();
+}
 
 void RawQueryPanel::validate() {
     const std::string text = entry_->get_text();
@@ -159,10 +169,10 @@ void RawQueryPanel::validate() {
 
     status_label_->setText(to_qstring(validation_.status_text));
     expected_label_->setText(to_qstring(candidate_display_text(validation_.list_of_expected)));
-    entry_->setExtraSelections(query_mark_selections(
-        *entry_, text, QueryMarks{.type_spans = validation_.entry_type_spans,
-                                  .error_span = validation_.entry_error_span,
-                                  .token_span = std::nullopt}));
+    entry_->setExtraSelections(query_mark_selections(*entry_, text,
+                                                     QueryMarks{.type_spans = validation_.entry_type_spans,
+                                                                .error_span = validation_.entry_error_span,
+                                                                .token_span = std::nullopt}));
     expansion_->replace_text(validation_.expansion_text);
     // The caret's token is marked against the tokens of this text.
     mark_caret_token();
@@ -176,16 +186,16 @@ void RawQueryPanel::update_suggestions() {
 
 void RawQueryPanel::mark_caret_token() {
     const std::string& text = validation_.expansion_text;
-    const auto token_span =
-        caret_token_span(validation_.list_of_popped_tokens, entry_->get_caret_index(),
-                         static_cast<int>(code_point_count(text)));
+    const auto token_span = caret_token_span(validation_.list_of_popped_tokens, entry_->get_caret_index(),
+                                             static_cast<int>(code_point_count(text)));
     expansion_->setExtraSelections(query_mark_selections(*expansion_, text,
                                                          QueryMarks{.type_spans = validation_.expansion_type_spans,
                                                                     .error_span = validation_.expansion_error_span,
                                                                     .token_span = token_span}));
     if (!token_span) return;
     QTextCursor cursor(expansion_->document());
-    cursor.setPosition(static_cast<int>(utf16_length(code_point_slice(text, 0, static_cast<std::size_t>(token_span->start)))));
+    cursor.setPosition(
+        static_cast<int>(utf16_length(code_point_slice(text, 0, static_cast<std::size_t>(token_span->start)))));
     expansion_->setTextCursor(cursor);
     expansion_->ensureCursorVisible();
 }
@@ -221,8 +231,8 @@ void RawQueryPanel::execute_query() {
     std::optional<QueryRunPrompt> error_prompt;
     {
         std::stop_source stop_source;
-        const std::unique_ptr<IQueryRunProgress> progress = run_dialogs_->open_progress(
-            *window(), static_cast<std::int64_t>(list_of_teases_.size()), stop_source);
+        const std::unique_ptr<IQueryRunProgress> progress =
+            run_dialogs_->open_progress(*window(), static_cast<std::int64_t>(list_of_teases_.size()), stop_source);
         try {
             result = postfix_query_executor_.execute(
                 list_of_teases_, query_chain, MAX_MATCH_COUNT,

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <QPixmap>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <QPixmap>
 
 #include "client/database/tease.hpp"
 #include "client/query/infix_query_parser.hpp"

@@ -1,10 +1,9 @@
 #include "client/view/gui/panels/stoppable_query_progress_dialog.hpp"
 
-#include <utility>
-
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPushButton>
+#include <utility>
 
 namespace torvix {
 

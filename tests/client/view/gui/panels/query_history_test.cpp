@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "client/view/gui/panels/query_history.hpp"
+
+#include <gtest/gtest.h>
 
 namespace torvix {
 namespace {

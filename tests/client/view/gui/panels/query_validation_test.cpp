@@ -1,8 +1,9 @@
+#include "client/view/gui/panels/query_validation.hpp"
+
 #include <gtest/gtest.h>
 
 #include "client/query/infix_query_parser.hpp"
 #include "client/query/query_test_variables.hpp"
-#include "client/view/gui/panels/query_validation.hpp"
 
 namespace torvix {
 namespace {

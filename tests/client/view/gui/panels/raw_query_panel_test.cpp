@@ -1,3 +1,5 @@
+#include "client/view/gui/panels/raw_query_panel.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "client/query/query_test_variables.hpp"
 #include "client/util/tease_match_sorter.hpp"
 #include "client/view/gui/panels/query_entry.hpp"
-#include "client/view/gui/panels/raw_query_panel.hpp"
 #include "client/view/gui/panels/stoppable_query_progress_dialog.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/value_datum.hpp"
@@ -46,7 +47,8 @@ public:
 
 private:
     struct Progress final : IQueryRunProgress {
-        Progress(RunRecord& record, std::stop_source stop_source) : record(record), stop_source(std::move(stop_source)) {}
+        Progress(RunRecord& record, std::stop_source stop_source)
+            : record(record), stop_source(std::move(stop_source)) {}
         void show_progress(int percentage_complete) override {
             record.progress.push_back(percentage_complete);
             if (record.cancel_at_first_report) stop_source.request_stop();
@@ -90,9 +92,9 @@ protected:
     void SetUp() override { configure_theme_styles(*qApp); }
 
     RawQueryPanel& make_panel() {
-        panel_ = std::make_unique<RawQueryPanel>(
-            nullptr, teases_, variables_, list_of_tease_matches_, selected_tease_index_, sorter_,
-            list_of_active_sort_keys_, variables_changed_, std::make_unique<RecordingRunDialogs>(record_));
+        panel_ = std::make_unique<RawQueryPanel>(nullptr, teases_, variables_, list_of_tease_matches_,
+                                                 selected_tease_index_, sorter_, list_of_active_sort_keys_,
+                                                 variables_changed_, std::make_unique<RecordingRunDialogs>(record_));
         panel_->resize(800, 200);
         return *panel_;
     }
@@ -142,7 +144,8 @@ TEST_F(RawQueryPanelTest, ValidQueryIsColouredAndShowsItsIcon) {
     EXPECT_EQ(panel.status_text(), "Okay");
     EXPECT_TRUE(panel.is_input_valid());
     EXPECT_NE(panel.validity_icon().pixmap().toImage(), invalid_icon);
-    for (const QTextEdit* text : {static_cast<QTextEdit*>(&panel.entry()), static_cast<QTextEdit*>(&panel.expansion())}) {
+    for (const QTextEdit* text :
+         {static_cast<QTextEdit*>(&panel.entry()), static_cast<QTextEdit*>(&panel.expansion())}) {
         EXPECT_EQ(mark_at(*text, 0, 5).value_or(Mark{}).foreground, "#ffffff");
         EXPECT_EQ(mark_at(*text, 6, 14).value_or(Mark{}).foreground, "#ffff88");
         EXPECT_EQ(mark_at(*text, 16, 23).value_or(Mark{}).foreground, "#ffddff");
@@ -156,7 +159,8 @@ TEST_F(RawQueryPanelTest, InvalidQueryIsUnderlinedInBothRows) {
     type("title contains 'big");
     EXPECT_FALSE(panel.is_input_valid());
     EXPECT_TRUE(panel.status_text().startsWith("Token Error: ")) << panel.status_text().toStdString();
-    for (const QTextEdit* text : {static_cast<QTextEdit*>(&panel.entry()), static_cast<QTextEdit*>(&panel.expansion())}) {
+    for (const QTextEdit* text :
+         {static_cast<QTextEdit*>(&panel.entry()), static_cast<QTextEdit*>(&panel.expansion())}) {
         const std::optional<Mark> error = mark_at(*text, 15, 16);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->foreground, "#ffcccc");
