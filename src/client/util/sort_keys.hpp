@@ -67,6 +67,11 @@ public:
         return is_ascending_ ? result : invert(result);
     }
 
+    // The same shared key in the same direction.
+    friend bool operator==(const OrderedSortKey& left, const OrderedSortKey& right) {
+        return left.original_sort_key_ == right.original_sort_key_ && left.is_ascending_ == right.is_ascending_;
+    }
+
 private:
     const ISortKey* original_sort_key_;
     bool is_ascending_;

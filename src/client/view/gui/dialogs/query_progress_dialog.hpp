@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+#include "client/view/gui/dialogs/modal_dialog.hpp"
+
+class QLabel;
+class QProgressBar;
+
+namespace torvix {
+
+// Progress while a query runs on the GUI thread. A scoped object: made on the stack around the
+// run, it is shown when built and gone when the scope is left, however it is left.
+class QueryProgressDialog : public ModalDialog {
+    Q_OBJECT
+
+public:
+    QueryProgressDialog(QWidget* parent, std::int64_t number_of_teases);
+
+    // Shows "{percentage}%" and the bar at that value, and draws them at once: the query keeps
+    // the GUI thread busy, so nothing else would.
+    void show_progress(int percentage_complete);
+
+    [[nodiscard]] QString percentage_text() const;
+    [[nodiscard]] int bar_value() const;
+
+private:
+    QLabel* percentage_label_;
+    QProgressBar* bar_;
+};
+
+}  // namespace torvix
