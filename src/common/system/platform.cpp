@@ -17,9 +17,13 @@ std::string_view operating_system_identifier_of(Platform platform) {
 
 std::filesystem::path find_resource_path(const std::filesystem::path& executable_directory,
                                          const std::filesystem::path& source_resource_directory) {
+    // A packaged application keeps them beside itself; an installed one (bin/ under a prefix)
+    // finds them in the prefix's share/torvix.
     std::error_code error;
-    auto beside = executable_directory / "resources";
-    if (std::filesystem::is_directory(beside, error)) return beside;
+    for (const auto& candidate : {executable_directory / "resources",
+                           executable_directory.parent_path() / "share" / "torvix" / "resources"}) {
+        if (std::filesystem::is_directory(candidate, error)) return candidate;
+    }
     return source_resource_directory;
 }
 

@@ -19,12 +19,14 @@ TEST(Platform, KnowsTheRunningSystem) {
     EXPECT_EQ(operating_system_identifier_of(Platform::LINUX), "linux");
 }
 
-TEST(Platform, ResourcesBesideTheExecutableWinOverTheSourceTree) {
+TEST(Platform, ResourcesBesideTheExecutableWinOverInstalledOnesAndTheSourceTree) {
     const auto root = std::filesystem::temp_directory_path() / ("torvix-platform-test-" + std::to_string(current_process_id()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "bin");
     const auto source_resources = root / "source" / "resources";
     EXPECT_EQ(find_resource_path(root / "bin", source_resources), source_resources);
+    std::filesystem::create_directories(root / "share" / "torvix" / "resources");
+    EXPECT_EQ(find_resource_path(root / "bin", source_resources), root / "share" / "torvix" / "resources");
     std::filesystem::create_directories(root / "bin" / "resources");
     EXPECT_EQ(find_resource_path(root / "bin", source_resources), root / "bin" / "resources");
     std::filesystem::remove_all(root);

@@ -12,7 +12,7 @@
 #include "client/config/update_config.hpp"
 #include "client/output/html_file_writer.hpp"
 #include "client/startup/dataset.hpp"
-#include "client/startup/shutdown_action.hpp"
+#include "client/updater/shutdown_action.hpp"
 #include "client/util/database_stats.hpp"
 #include "client/util/tease_match_sorter.hpp"
 #include "client/view/gui/copy_formats.hpp"

@@ -1,0 +1,19 @@
+# Installation in the usual places: executables in bin/, the application's resources in
+# share/torvix/resources (where it looks for them from bin/), and a desktop entry with its icon.
+include(GNUInstallDirs)
+
+foreach(program IN ITEMS torvix torvix-cli torvix-mkcatalogue)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(FILES
+    ${CMAKE_SOURCE_DIR}/resources/app-icon.png
+    ${CMAKE_SOURCE_DIR}/resources/app-icon.ico
+    ${CMAKE_SOURCE_DIR}/resources/default-light.css
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/torvix/resources)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/torvix.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/app-icon.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME torvix.png)
