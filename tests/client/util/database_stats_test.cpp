@@ -8,7 +8,7 @@
 namespace torvix {
 namespace {
 
-struct TeaseSpec {
+struct TeaseRow {
     std::int64_t id;
     std::string author;
     int day = 1;
@@ -19,20 +19,20 @@ struct TeaseSpec {
     std::int64_t images = 0;
 };
 
-std::vector<Tease> make_teases(const std::vector<TeaseSpec>& specs) {
+std::vector<Tease> make_teases(const std::vector<TeaseRow>& rows) {
     std::vector<Tease> teases;
-    for (const TeaseSpec& spec : specs) {
+    for (const TeaseRow& row : rows) {
         TeaseFields fields;
-        fields.tease_id = spec.id;
-        fields.author = std::make_shared<const Author>(spec.id * 10, spec.author, false);
-        fields.date = std::chrono::year{2020} / 1 / spec.day;
-        fields.list_of_tags = spec.tags;
-        fields.word_count = spec.words;
-        fields.is_deleted = spec.deleted;
-        fields.count_of_unique_images = spec.unique_images;
-        fields.count_of_images = spec.images;
-        fields.count_of_unique_audio = spec.unique_images;
-        fields.count_of_audio = spec.images;
+        fields.tease_id = row.id;
+        fields.author = std::make_shared<const Author>(row.id * 10, row.author, false);
+        fields.date = std::chrono::year{2020} / 1 / row.day;
+        fields.list_of_tags = row.tags;
+        fields.word_count = row.words;
+        fields.is_deleted = row.deleted;
+        fields.count_of_unique_images = row.unique_images;
+        fields.count_of_images = row.images;
+        fields.count_of_unique_audio = row.unique_images;
+        fields.count_of_audio = row.images;
         teases.emplace_back(std::move(fields));
     }
     return teases;
