@@ -7,8 +7,10 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 
 build_dir=build/test
-# Cache keys relative to the checkout, so a clean clone reuses earlier object files.
+# Cache keys relative to the checkout and free of the build directory's path (debug builds
+# would otherwise hash it), so a clean clone elsewhere reuses earlier object files.
 export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVIX_SANITIZE=ON -DTORVIX_BUILD_TESTS=ON >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 
