@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs and builds the Release build. Without arguments: makes the
-# sample catalogue in sample/ if absent and runs a demonstration query on it with torvix-cli.
+# sample catalogue in sample/ if absent and opens the desktop application on it when a display
+# is available, else runs a demonstration query on it with torvix-cli.
 # "./run.sh --cli ARGS" runs "torvix-cli -C sample ARGS"; any other arguments run torvix.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -20,6 +21,12 @@ make_sample() {
 
 if [ "$#" -eq 0 ]; then
   make_sample
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    # The application reads its data and settings files from the working directory.
+    cd "$sample_dir"
+    exec "$build_dir/torvix"
+  fi
+  echo "No display (DISPLAY or WAYLAND_DISPLAY) for the desktop application; running the command-line demonstration instead."
   query='rating >= 4.5 and text contains "the"'
   echo "torvix-cli -C sample -n 15 -s rating '$query'"
   exec "$build_dir/torvix-cli" -C "$sample_dir" -q -n 15 -s rating "$query"
