@@ -2,7 +2,8 @@
 # Installs what the project needs and builds the Release build. Without arguments: makes the
 # sample catalogue in sample/ if absent and opens the desktop application on it when a display
 # is available, else runs a demonstration query on it with torvix-cli.
-# "./run.sh --cli ARGS" runs "torvix-cli -C sample ARGS"; any other arguments run torvix.
+# "./run.sh --cli ARGS" runs "torvix-cli -C sample ARGS"; any other arguments run torvix on the
+# sample catalogue.
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 
@@ -38,4 +39,6 @@ if [ "$1" = "--cli" ]; then
   exec "$build_dir/torvix-cli" -C "$sample_dir" "$@"
 fi
 
+make_sample
+cd "$sample_dir"
 exec "$build_dir/torvix" "$@"

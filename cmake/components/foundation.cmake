@@ -20,9 +20,6 @@ torvix_component(foundation
     client/startup/startup.cpp
   LINKS PkgConfig::UTF8PROC Threads::Threads nlohmann_json::nlohmann_json)
 
-add_executable(torvix ${CMAKE_SOURCE_DIR}/apps/torvix_main.cpp)
-target_link_libraries(torvix PRIVATE torvix_core)
-
 torvix_tests(foundation
   SOURCES
     common/util/string_builder_test.cpp

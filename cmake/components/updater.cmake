@@ -38,10 +38,4 @@ torvix_tests(updater
     client/updater/prepare_update_test.cpp
     client/updater/restart_actions_test.cpp
     client/startup/update_steps_test.cpp
-    client/startup/update_steps_restart_test.cpp
   LINKS torvix_updater OpenSSL::Crypto)
-
-# The restart test runs the real application.
-if(TARGET torvix_tests_updater AND TARGET torvix)
-  add_dependencies(torvix_tests_updater torvix)
-endif()

@@ -1,5 +1,6 @@
-// The whole restart protocol of an update, run with the real application in a temporary
-// installation: prepare in this process, then hand over exactly as the application does.
+// The whole restart protocol of an update, run with the real desktop application in a temporary
+// installation on a private X server: prepare in this process, then hand over exactly as the
+// application does, until the new application's main window opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "client/updater/cached_remote_update_data.hpp"
@@ -17,6 +19,7 @@
 #include "common/internet/url_scraper_factory.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "client/view/console_progress_display.hpp"
+#include "support/x11_session.hpp"
 
 namespace torvix {
 namespace {
@@ -27,33 +30,18 @@ using updater_test::Release;
 using updater_test::ScratchDirectory;
 using updater_test::sha3_224_hex;
 
-const std::filesystem::path APPLICATION = TORVIX_BINARY_DIR "/torvix";
+// The application without its debug sections: the update copies and hashes it several times.
+const std::filesystem::path APPLICATION = TORVIX_BINARY_DIR "/torvix-stripped";
 // Generous: only a hung hand-over gets near it.
 constexpr auto CHILD_LIMIT = std::chrono::minutes(3);
 
-// Waits for the child's exit code; kills it (and fails) if it outlives the limit.
-int wait_for_exit_code(pid_t pid) {
-    const auto give_up = std::chrono::steady_clock::now() + CHILD_LIMIT;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > give_up) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "the update's processes did not end";
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs the application in `directory` with the arguments; its output goes to `log_file`.
-int run_application(const std::filesystem::path& directory, const std::string& arguments,
-                    const std::filesystem::path& log_file) {
-    const std::string command = "cd '" + directory.string() + "' && '" + APPLICATION.string() + "' " + arguments +
-                                " > '" + log_file.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// Starts the application in `directory` with the arguments on the display; its output goes to
+// `log_file`. Drives its windows until it ends (see drive_application).
+x11_test::DrivenRun run_application(const std::string& display, const std::filesystem::path& directory,
+                                    const std::string& arguments, const std::filesystem::path& log_file) {
+    const pid_t pid = x11_test::start_application(display, directory.string(),
+                                                  "'" + APPLICATION.string() + "' " + arguments, log_file.string());
+    return x11_test::drive_application(pid, display, CHILD_LIMIT);
 }
 
 std::string file_text(const std::filesystem::path& path) {
@@ -62,6 +50,8 @@ std::string file_text(const std::filesystem::path& path) {
 }
 
 TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheNewApplication) {
+    const x11_test::XvfbServer x_server;
+    ASSERT_FALSE(x_server.display().empty()) << "Xvfb did not start";
     const ScratchDirectory scratch;
     const std::filesystem::path install = scratch / "install";
     const std::filesystem::path server = scratch / "server";
@@ -71,9 +61,9 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
     ASSERT_FALSE(application_1_0.empty());
     // Trailing bytes leave the program runnable but give the new release its own digest.
     const std::string application_1_1 = application_1_0 + "\ntorvix 1.1.0\n";
-    // The launch file records how it was started, then starts the new application.
-    const std::string launcher =
-        "#!/bin/sh\necho \"$@\" > launched-with.txt\nexec ./torvix \"$@\" --startup-quit --no-load\n";
+    // The launch file records how it was started, then starts the new application (without the
+    // data files, which the installation does not have).
+    const std::string launcher = "#!/bin/sh\necho \"$@\" > launched-with.txt\nexec ./torvix \"$@\" --no-load\n";
     const Release release_1_0{"1.0.0",
                               {{"torvix", application_1_0, true},
                                {"launch.sh", launcher, true},
@@ -140,6 +130,8 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
         pid = fork();
         ASSERT_NE(pid, -1);
         if (pid == 0) {
+            // Every process of the update shows its windows on the private display.
+            x11_test::use_display(x_server.display());
             const int log = open((scratch / "restart.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(log, STDOUT_FILENO);
             dup2(log, STDERR_FILENO);
@@ -149,9 +141,11 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
             _exit(exit_code == 0 ? 99 : exit_code);
         }
     }
-    const int exit_code = wait_for_exit_code(pid);
+    // The new application ends when its main window is closed.
+    const x11_test::DrivenRun run = x11_test::drive_application(pid, x_server.display(), CHILD_LIMIT);
     const std::string log = file_text(scratch / "restart.log");
-    EXPECT_EQ(exit_code, 0) << log;
+    EXPECT_EQ(run.exit_code, 0) << log;
+    EXPECT_EQ(run.main_windows_seen, std::vector<std::string>{"Torvix"}) << log;
 
     EXPECT_EQ(file_text(install / "torvix"), application_1_1);
     EXPECT_NE(std::filesystem::status(install / "torvix").permissions() & std::filesystem::perms::owner_exec,
@@ -160,7 +154,8 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
     EXPECT_EQ(file_text(install / "extra/new.txt"), "new");
     EXPECT_EQ(file_text(install / "launch.sh"), launcher);
     EXPECT_FALSE(std::filesystem::exists(install / "old.txt"));
-    EXPECT_FALSE(std::filesystem::exists(install / "user-config.json"));
+    // The old settings went to their new name; the new application wrote its own defaults.
+    EXPECT_NE(file_text(install / "user-config.json").find("\"configVersion\""), std::string::npos);
     EXPECT_EQ(file_text(install / "settings.json"), "{\"format\": 1}");
 
     std::vector<std::filesystem::path> archives;
@@ -180,13 +175,21 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
         << log;
 }
 
-// The update steps' failures, seen from outside: the exit codes of the real application.
+// The update steps' failures, seen from outside: the exit codes of the real application, whose
+// prompts are closed as soon as they show.
 class UpdateStepExitCodes : public ::testing::Test {
 protected:
-    int run(const std::string& arguments) { return run_application(scratch.path(), arguments, scratch / "log.txt"); }
+    void SetUp() override { ASSERT_FALSE(server.display().empty()) << "Xvfb did not start"; }
+
+    std::optional<int> run(const std::string& arguments) {
+        last_run = run_application(server.display(), scratch.path(), arguments, scratch / "log.txt");
+        return last_run.exit_code;
+    }
     [[nodiscard]] std::string log() const { return scratch.read("log.txt"); }
 
+    x11_test::XvfbServer server;
     ScratchDirectory scratch;
+    x11_test::DrivenRun last_run;
 };
 
 TEST_F(UpdateStepExitCodes, MissingSequenceFileEndsWithCodeOne) {
@@ -227,6 +230,7 @@ TEST_F(UpdateStepExitCodes, PurgedDirectoryIsGoneAndStartUpGoesOn) {
     scratch.write("update-temp-1/tvxu-a", "a");
     EXPECT_EQ(run("--purge-temp-dir update-temp-1"), 0) << log();
     EXPECT_FALSE(scratch.exists("update-temp-1"));
+    EXPECT_EQ(last_run.main_windows_seen, std::vector<std::string>{"Torvix"}) << log();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "client/view/gui/keypad_key_mapper.hpp"
 #include "client/view/gui/panels/browse_panel.hpp"
 #include "client/view/gui/panels/match_info_panel.hpp"
+#include "client/view/gui/panels/raw_query_panel.hpp"
 #include "client/view/gui/panels/result_panel_placeholder.hpp"
 #include "client/view/gui/panels/toolbar_panel.hpp"
 #include "client/view/gui/popup_menu_state.hpp"
@@ -41,6 +42,11 @@ constexpr double INNER_DIVIDER_PART = 0.5;
 const IConfig& config_of(const DataSet& data_set) {
     if (!data_set.config) throw TorvixError("The main window needs the loaded settings");
     return *data_set.config;
+}
+
+const IUserVariables& user_variables_of(const DataSet& data_set) {
+    if (!data_set.user_variables) throw TorvixError("The main window needs the loaded user variables");
+    return *data_set.user_variables;
 }
 
 // Places a split pane's divider at a part of its width, rounded down to whole pixels.
@@ -114,9 +120,10 @@ void MainWindow::build_window() {
     auto* top_layout = new QGridLayout(top_frame);
     top_layout->setContentsMargins(0, 0, 0, 0);
     top_layout->setHorizontalSpacing(PANEL_MARGIN_X);
-    query_panel_ = new ResultPanelPlaceholder("query_panel", "query panel", top_frame);
+    query_panel_ = new RawQueryPanel(top_frame, data_set_.list_of_teases, user_variables_of(data_set_),
+                                     values_.list_of_tease_matches, values_.selected_tease_index, sorter_,
+                                     values_.list_of_active_sort_keys, values_.variables_changed);
     query_panel_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    query_panel_->setFocusPolicy(Qt::StrongFocus);
     auto* toolbar = new ToolbarPanel(DialogOpeners{[this] { open_about_dialog(); }, [this] { open_update_dialog(); },
                                                    [this] { open_stats_dialog(); }, [this] { open_config_dialog(); }},
                                      top_frame);
@@ -160,7 +167,7 @@ void MainWindow::build_window() {
     outer_splitter_->setStretchFactor(0, 1);
     outer_splitter_->setStretchFactor(1, 1);
 
-    query_panel_->setFocus();
+    query_panel_->set_focus();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

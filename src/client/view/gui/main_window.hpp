@@ -28,6 +28,7 @@ class QSplitter;
 namespace torvix {
 
 class LogText;
+class RawQueryPanel;
 
 // Holds the action the application runs once the main window has gone; shared, so that the
 // entry can still read it after the window has been destroyed.
@@ -113,7 +114,7 @@ private:
 
     QSplitter* outer_splitter_ = nullptr;
     QSplitter* inner_splitter_ = nullptr;
-    QWidget* query_panel_ = nullptr;
+    RawQueryPanel* query_panel_ = nullptr;
     bool dividers_placed_ = false;
     // Commands that serve events while they run keep the window alive until they end.
     int busy_count_ = 0;

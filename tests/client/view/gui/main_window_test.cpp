@@ -137,10 +137,11 @@ TEST_F(MainWindowTest, LayoutPlacesThePanelsAndTheDividers) {
     EXPECT_EQ(inner->widget(0)->objectName(), "table_list_panel_placeholder");
     EXPECT_EQ(inner->widget(1)->objectName(), "card_list_panel_placeholder");
 
-    QWidget* query = window.findChild<QWidget*>("query_panel_placeholder");
+    QWidget* query = window.findChild<QWidget*>("query_panel");
     QWidget* toolbar = window.findChild<QWidget*>("toolbar_panel");
     ASSERT_TRUE(query && toolbar);
-    EXPECT_TRUE(query->hasFocus());
+    // The query entry has the keyboard focus.
+    EXPECT_TRUE(query->isAncestorOf(window.focusWidget()));
     // The toolbar sits at the right edge, the query panel stretches up to its
     // margin.
     EXPECT_EQ(toolbar->mapTo(&window, QPoint(toolbar->width(), 0)).x(), 1024);
