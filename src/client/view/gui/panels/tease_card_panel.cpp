@@ -1,6 +1,8 @@
 #include "client/view/gui/panels/tease_card_panel.hpp"
 
+#include <QPalette>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <QTextDocument>
 #include <string>
 
@@ -50,8 +52,9 @@ constexpr int TEXT_Y = 1;
 constexpr int ICON_Y = 2;
 // From an icon's right edge to the text after it.
 constexpr int ICON_GAP = 2 + 4;
-// From the rating text's right edge to the rating bar.
-constexpr int RATING_BAR_GAP = 4 + 2;
+// From the rating text to its bar: the 98-pixel box then holds the 4 of its inset, a rating of
+// four characters and the whole 64-pixel bar, so no star is cut off by the author box.
+constexpr int RATING_BAR_GAP = 2;
 constexpr int SUMMARY_X = 4;
 constexpr int SUMMARY_Y = 2;
 
@@ -81,8 +84,7 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
       top_(top),
       selected_(selected),
       background_(canvas, left, top, RectangleExtent{.size = width}, RectangleExtent{.size = TeaseCardGeometry::HEIGHT},
-                  0,
-                  CanvasRectangleOptions{.fill = to_qcolor(selected ? C::SELECTED_BACK : C::NORMAL_BACK), .tag = tag_}) {
+                  0, CanvasRectangleOptions{.fill = background_fill(), .tag = tag_}) {
     make_thumbnail(thumbnails, tease_match, fonts);
 
     const CanvasRectangle index_box =
@@ -112,6 +114,7 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
     make_icons(tease_match, images);
     make_summary(tease_match);
     make_tags(tease_match, fonts);
+    cover_right_edge(width);
 }
 
 TeaseCardPanel::~TeaseCardPanel() {
@@ -123,10 +126,30 @@ CanvasRectangle TeaseCardPanel::make_box(int left_offset, int top_offset, int wi
                            RectangleExtent{.size = height}, 0, CanvasRectangleOptions{.fill = fill, .tag = tag_});
 }
 
+int TeaseCardPanel::stretching_box_right(int left_offset, int width) const {
+    // A card narrower than its fixed columns leaves the box empty rather than turned inside out.
+    return std::max(left_ + width - MARGIN, left_ + left_offset);
+}
+
 CanvasRectangle TeaseCardPanel::make_stretching_box(int left_offset, int top_offset, int height, const QColor& fill) {
     return CanvasRectangle(canvas_, left_ + left_offset, top_ + top_offset,
-                           RectangleExtent{.end = left_ + background_.bounds().width() - MARGIN},
+                           RectangleExtent{.end = stretching_box_right(left_offset, background_.bounds().width())},
                            RectangleExtent{.size = height}, 0, CanvasRectangleOptions{.fill = fill, .tag = tag_});
+}
+
+void TeaseCardPanel::cover_right_edge(int width) {
+    const int right = left_ + width;
+    if (!right_margin_) {
+        right_margin_.emplace(canvas_, right - MARGIN, top_, RectangleExtent{.size = MARGIN},
+                              RectangleExtent{.size = TeaseCardGeometry::HEIGHT}, 0,
+                              CanvasRectangleOptions{.fill = background_fill(), .tag = tag_});
+        right_gap_.emplace(canvas_, right, top_, RectangleExtent{.size = TeaseCardGeometry::PADDING},
+                           RectangleExtent{.size = TeaseCardGeometry::HEIGHT}, 0,
+                           CanvasRectangleOptions{.fill = canvas_.palette().color(QPalette::Window), .tag = tag_});
+        return;
+    }
+    right_margin_->move_to(right - MARGIN, std::nullopt);
+    right_gap_->move_to(right, std::nullopt);
 }
 
 void TeaseCardPanel::place_icon_centred(const QPixmap& icon, const Bounds& box) {
@@ -269,8 +292,8 @@ void TeaseCardPanel::make_summary(const TeaseMatch& tease_match) {
                          highlight);
     text->moveCursor(QTextCursor::Start);
     summary_text_ = text;
-    summary_window_ = canvas_.create_window(box.left() + SUMMARY_X, box.top() + SUMMARY_Y, *text,
-                                            box.width() - 2 * SUMMARY_X, text->height_for_lines(SUMMARY_LINE_COUNT));
+    summary_window_ = canvas_.create_window(box.left() + SUMMARY_X, box.top() + SUMMARY_Y, *text, summary_width(),
+                                            text->height_for_lines(SUMMARY_LINE_COUNT));
 }
 
 void TeaseCardPanel::make_tags(const TeaseMatch& tease_match, const TeaseCardFonts& fonts) {
@@ -303,22 +326,35 @@ Bounds TeaseCardPanel::summary_bounds() const {
 void TeaseCardPanel::resize(int width) {
     if (destroyed_) return;
     background_.resize(width, std::nullopt);
-    const int right = left_ + width - MARGIN;
     for (std::optional<CanvasRectangle>* box : {&title_box_, &author_box_, &summary_box_, &tags_box_}) {
-        (*box)->change(std::nullopt, std::nullopt, right, std::nullopt);
+        const int left_offset = (*box)->bounds().left() - left_;
+        (*box)->change(std::nullopt, std::nullopt, stretching_box_right(left_offset, width), std::nullopt);
     }
-    const Bounds summary = summary_bounds();
-    canvas_.set_window_size(summary_window_, summary_box_->bounds().width() - 2 * SUMMARY_X, summary.height());
+    canvas_.set_window_size(summary_window_, summary_width(), summary_bounds().height());
+    cover_right_edge(width);
+}
+
+int TeaseCardPanel::summary_width() const {
+    return std::max(summary_box_->bounds().width() - 2 * SUMMARY_X, 0);
+}
+
+QColor TeaseCardPanel::background_fill() const {
+    return to_qcolor(selected_ ? C::SELECTED_BACK : C::NORMAL_BACK);
 }
 
 void TeaseCardPanel::select() {
-    selected_ = true;
-    if (!destroyed_) background_.set_fill(to_qcolor(C::SELECTED_BACK));
+    set_selected(true);
 }
 
 void TeaseCardPanel::deselect() {
-    selected_ = false;
-    if (!destroyed_) background_.set_fill(to_qcolor(C::NORMAL_BACK));
+    set_selected(false);
+}
+
+void TeaseCardPanel::set_selected(bool selected) {
+    selected_ = selected;
+    if (destroyed_) return;
+    background_.set_fill(background_fill());
+    right_margin_->set_fill(background_fill());
 }
 
 void TeaseCardPanel::destroy() {

@@ -60,6 +60,11 @@ private:
     [[nodiscard]] CanvasRectangle make_stretching_box(int left_offset, int top_offset, int height, const QColor& fill);
     [[nodiscard]] CanvasRectangle make_box(int left_offset, int top_offset, int width, int height, const QColor& fill);
     void place_icon_centred(const QPixmap& icon, const Bounds& box);
+    void cover_right_edge(int width);
+    void set_selected(bool selected);
+    [[nodiscard]] QColor background_fill() const;
+    [[nodiscard]] int summary_width() const;
+    [[nodiscard]] int stretching_box_right(int left_offset, int width) const;
 
     StyledCanvas& canvas_;
     int index_;
@@ -73,6 +78,10 @@ private:
     std::optional<CanvasRectangle> author_box_;
     std::optional<CanvasRectangle> summary_box_;
     std::optional<CanvasRectangle> tags_box_;
+    // Laid over the card's right margin and the gap beside it, so that a title, author or tag
+    // too long for its box ends at the box instead of running over the card's edge.
+    std::optional<CanvasRectangle> right_margin_;
+    std::optional<CanvasRectangle> right_gap_;
     QPointer<StyledText> summary_text_;
     WidgetId summary_window_ = 0;
 };
