@@ -26,8 +26,7 @@ constexpr int CONTROL_WHEEL_UNITS = 10;
 
 TeaseCardListPanel::TeaseCardListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                                        IValueDatum<std::optional<int>>& selected_tease_index,
-                                       const ThumbnailDatabase& thumbnail_database,
-                                       OpenTeaseCommand open_tease_command,
+                                       const ThumbnailDatabase& thumbnail_database, OpenTeaseCommand open_tease_command,
                                        PopupTeaseMenuCallback popup_tease_menu_callback)
     : StyledFrame(std::string(Style::Generic::PANEL_FRAME), parent),
       list_of_tease_matches_(list_of_tease_matches),
@@ -124,18 +123,19 @@ void TeaseCardListPanel::refresh() {
 void TeaseCardListPanel::make_card(int index) {
     const int top = index * TeaseCardGeometry::ROW_HEIGHT + TeaseCardGeometry::PADDING;
     const int width = canvas().width() - 2 * TeaseCardGeometry::PADDING;
-    cards_[index] = std::make_unique<TeaseCardPanel>(thumbnails_, index, (*current_list_)[static_cast<std::size_t>(index)],
-                                                     TeaseCardGeometry::PADDING, top, width, canvas(), fonts_, images_,
-                                                     drawn_selection_ == index);
+    cards_[index] = std::make_unique<TeaseCardPanel>(
+        thumbnails_, index, (*current_list_)[static_cast<std::size_t>(index)], TeaseCardGeometry::PADDING, top, width,
+        canvas(), fonts_, images_, drawn_selection_ == index);
 }
 
 void TeaseCardListPanel::show_banner_if_empty() {
     if (card_count() > 0) return;
-    banner_ = canvas().create_text(canvas().width() / 2, TeaseCardGeometry::PADDING, to_qstring(BANNER_NO_MATCHING_TEASES),
-                                   CanvasTextOptions{.font = banner_font_,
-                                                     .fill = to_qcolor(Colour::CardPanel::BANNER_FORE),
-                                                     .anchor = Anchor::N,
-                                                     .tag = QStringLiteral("banner")});
+    banner_ =
+        canvas().create_text(canvas().width() / 2, TeaseCardGeometry::PADDING, to_qstring(BANNER_NO_MATCHING_TEASES),
+                             CanvasTextOptions{.font = banner_font_,
+                                               .fill = to_qcolor(Colour::CardPanel::BANNER_FORE),
+                                               .anchor = Anchor::N,
+                                               .tag = QStringLiteral("banner")});
 }
 
 void TeaseCardListPanel::remove_banner() {

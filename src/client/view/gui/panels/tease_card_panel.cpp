@@ -2,8 +2,8 @@
 
 #include <QPalette>
 #include <QTextCharFormat>
-#include <algorithm>
 #include <QTextDocument>
+#include <algorithm>
 #include <string>
 
 #include "client/database/tease_property.hpp"
@@ -89,22 +89,24 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
 
     const CanvasRectangle index_box =
         make_box(SMALL_COLUMN_X, FIRST_ROW_Y, SMALL_COLUMN_WIDTH, ROW_HEIGHT, to_qcolor(C::VALUE_INDEX_BACK));
-    CanvasPlainText(canvas_, index_box.bounds().right() - TEXT_X, index_box.bounds().top() + TEXT_Y,
-                    QString::number(index + 1),
-                    CanvasTextOptions{
-                        .font = fonts.normal, .fill = to_qcolor(C::VALUE_INDEX_FORE), .anchor = Anchor::NE, .tag = tag_});
+    CanvasPlainText(
+        canvas_, index_box.bounds().right() - TEXT_X, index_box.bounds().top() + TEXT_Y, QString::number(index + 1),
+        CanvasTextOptions{
+            .font = fonts.normal, .fill = to_qcolor(C::VALUE_INDEX_FORE), .anchor = Anchor::NE, .tag = tag_});
 
     make_title(tease_match, fonts, images);
 
     const CanvasRectangle hits_box =
         make_box(SMALL_COLUMN_X, SECOND_ROW_Y, SMALL_COLUMN_WIDTH, ROW_HEIGHT, to_qcolor(C::VALUE_BACK));
-    CanvasPlainText(canvas_, hits_box.bounds().right() - TEXT_X, hits_box.bounds().top() + TEXT_Y,
-                    QString::number(tease_match.get_match_count()),
-                    CanvasTextOptions{
-                        .font = fonts.normal, .fill = to_qcolor(C::VALUE_HITS_FORE), .anchor = Anchor::NE, .tag = tag_});
+    CanvasPlainText(
+        canvas_, hits_box.bounds().right() - TEXT_X, hits_box.bounds().top() + TEXT_Y,
+        QString::number(tease_match.get_match_count()),
+        CanvasTextOptions{
+            .font = fonts.normal, .fill = to_qcolor(C::VALUE_HITS_FORE), .anchor = Anchor::NE, .tag = tag_});
 
     const CanvasRectangle date_box = make_box(DATE_X, SECOND_ROW_Y, DATE_WIDTH, ROW_HEIGHT, to_qcolor(C::VALUE_BACK));
-    CanvasSequenceText(canvas_, Point{double(date_box.bounds().left() + TEXT_X), double(date_box.bounds().top() + TEXT_Y)},
+    CanvasSequenceText(canvas_,
+                       Point{double(date_box.bounds().left() + TEXT_X), double(date_box.bounds().top() + TEXT_Y)},
                        property_text(TeaseProperty::DATE, tease_match.tease()), TextAlign::LEFT,
                        sequence_style(fonts.normal, C::VALUE_DATE_FORE),
                        get_list_of_metadata_indices(TeaseProperty::DATE, tease_match.list_of_field_matches()), tag_);
@@ -153,7 +155,8 @@ void TeaseCardPanel::cover_right_edge(int width) {
 }
 
 void TeaseCardPanel::place_icon_centred(const QPixmap& icon, const Bounds& box) {
-    canvas_.create_image(box.middle_x(), box.middle_y(), icon, CanvasImageOptions{.anchor = Anchor::CENTER, .tag = tag_});
+    canvas_.create_image(box.middle_x(), box.middle_y(), icon,
+                         CanvasImageOptions{.anchor = Anchor::CENTER, .tag = tag_});
 }
 
 void TeaseCardPanel::make_thumbnail(CardThumbnailCache& thumbnails, const TeaseMatch& tease_match,
@@ -234,8 +237,8 @@ void TeaseCardPanel::make_author(const TeaseMatch& tease_match, const TeaseCardF
         }
         case AuthorStatus::GONE:
         case AuthorStatus::ACTIVE: {
-            const int x = author.status() == AuthorStatus::GONE ? icon_then_text_x(images.gone_author)
-                                                                : box.left() + TEXT_X;
+            const int x =
+                author.status() == AuthorStatus::GONE ? icon_then_text_x(images.gone_author) : box.left() + TEXT_X;
             CanvasSequenceText(
                 canvas_, Point{double(x), double(box.top() + TEXT_Y)}, author.name(), TextAlign::LEFT,
                 sequence_style(fonts.normal, C::VALUE_AUTHOR_FORE),

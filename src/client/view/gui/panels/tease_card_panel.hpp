@@ -8,8 +8,8 @@
 #include "client/query/tease_match.hpp"
 #include "client/view/gui/panels/tease_card_images.hpp"
 #include "client/view/gui/widgets/canvas_rectangle.hpp"
-#include "client/view/gui/widgets/styled_text.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
+#include "client/view/gui/widgets/styled_text.hpp"
 #include "common/view/gui/geometry.hpp"
 
 namespace torvix {

@@ -14,10 +14,16 @@ TEST(TeaseCardGeometryTest, ContentYFindsTheCardWhoseRowHoldsIt) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {0, 3, 0},             // the padding above the first card belongs to it
-        {3, 3, 0},   {4, 3, 0},   {151, 3, 0}, {152, 3, 1}, {299, 3, 1},
-        {300, 3, 2}, {447, 3, 2}, {448, 3, std::nullopt},  // below the last card
-        {0, 0, std::nullopt},  // no cards at all
+        {0, 3, 0},  // the padding above the first card belongs to it
+        {3, 3, 0},
+        {4, 3, 0},
+        {151, 3, 0},
+        {152, 3, 1},
+        {299, 3, 1},
+        {300, 3, 2},
+        {447, 3, 2},
+        {448, 3, std::nullopt},  // below the last card
+        {0, 0, std::nullopt},    // no cards at all
         {-1, 3, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -33,12 +39,12 @@ TEST(TeaseCardGeometryTest, RowsInViewIncludePartlyVisibleOnesAndStopAtTheLastCa
         CardRange expected;
     };
     const Case cases[] = {
-        {0, 599, 100, {0, 4}},      // 600 pixels show four whole cards and part of the fifth
-        {148, 747, 100, {1, 5}},
-        {147, 747, 100, {0, 5}},    // one pixel row of card 0 still shows
-        {0, 599, 2, {0, 1}},        // capped at the last card
-        {0, 599, 0, {0, -1}},       // nothing to show
-        {0, -1, 100, {0, -1}},      // a canvas without height
+        {0, 599, 100, {0, 4}},    // 600 pixels show four whole cards and part of the fifth
+        {148, 747, 100, {1, 5}},  // the view starts at card 1's row
+        {147, 747, 100, {0, 5}},  // one pixel row of card 0 still shows
+        {0, 599, 2, {0, 1}},      // capped at the last card
+        {0, 599, 0, {0, -1}},     // nothing to show
+        {0, -1, 100, {0, -1}},    // a canvas without height
     };
     for (const Case& c : cases) {
         EXPECT_EQ(card_rows_in_view(c.view_top, c.view_bottom, c.card_count), c.expected) << "top " << c.view_top;
@@ -68,14 +74,11 @@ TEST(TeaseCardGeometryTest, RatingBarIsFilledInProportionToFiveStars) {
         int expected_split;
     };
     const Case cases[] = {
-        {75, 2.5, 37},   // half the filled bar, rounded down
-        {76, 2.5, 38},
-        {75, 0.0, 0},    // only the hollow bar
-        {75, 5.0, 75},   // only the filled bar
-        {75, 4.2, 63},
-        {75, 7.0, 75},   // a rating above five never cuts outside the image
-        {75, -1.0, 0},
-        {0, 3.0, 0},
+        {75, 2.5, 37},                 // half the filled bar, rounded down
+        {76, 2.5, 38}, {75, 0.0, 0},   // only the hollow bar
+        {75, 5.0, 75},                 // only the filled bar
+        {75, 4.2, 63}, {75, 7.0, 75},  // a rating above five never cuts outside the image
+        {75, -1.0, 0}, {0, 3.0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rating_bar_split(c.width, c.rating), c.expected_split) << c.width << " " << c.rating;

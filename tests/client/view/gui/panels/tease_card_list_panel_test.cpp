@@ -38,7 +38,8 @@ protected:
 
     [[nodiscard]] TeaseMatchList first_matches(int count) const {
         std::vector<TeaseMatch> matches;
-        for (int i = 0; i < count; ++i) matches.emplace_back(i + 1, catalogue_.list_of_teases[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count; ++i)
+            matches.emplace_back(i + 1, catalogue_.list_of_teases[static_cast<std::size_t>(i)]);
         return make_tease_match_list(std::move(matches));
     }
 

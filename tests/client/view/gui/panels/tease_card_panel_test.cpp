@@ -32,11 +32,8 @@ TEST(CardThumbnailCacheTest, DecodesFitsOrNamesWhyThereIsNoImage) {
         QString placeholder;
     };
     const Case cases[] = {
-        {"wide", {128, 32}, {}},
-        {"small", {64, 128}, {}},  // small images grow to the box
-        {"garbage", {}, "[ Invalid ]"},
-        {"empty", {}, "[ None ]"},
-        {"missing", {}, "[ None ]"},
+        {"wide", {128, 32}, {}},        {"small", {64, 128}, {}},  // small images grow to the box
+        {"garbage", {}, "[ Invalid ]"}, {"empty", {}, "[ None ]"}, {"missing", {}, "[ None ]"},
     };
     CardThumbnailCache cache(database);
     for (const Case& c : cases) {
@@ -118,11 +115,10 @@ TEST_F(TeaseCardPanelTest, DeletedTeaseAndGoneOrUnknownAuthorAddTheirIcons) {
         int extra_items;
     };
     const Case cases[] = {
-        {false, "Someone", false, 0},
-        {true, "Someone", false, 1},   // deleted icon
-        {false, "Someone", true, 1},   // gone-author icon
-        {true, "Someone", true, 2},    // both
-        {false, "", true, 1},          // unknown icon and the word, instead of the name
+        {false, "Someone", false, 0}, {true, "Someone", false, 1},  // deleted icon
+        {false, "Someone", true, 1},                                // gone-author icon
+        {true, "Someone", true, 2},                                 // both
+        {false, "", true, 1},                                       // unknown icon and the word, instead of the name
     };
     const auto items_of = [&](const TeaseFields& fields) {
         const Tease tease(fields);
