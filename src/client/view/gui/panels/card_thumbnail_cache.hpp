@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCache>
+#include <QPixmap>
+#include <QString>
+#include <string_view>
+
+#include "client/database/thumbnail_database.hpp"
+
+namespace torvix {
+
+// A card's thumbnail: the fitted image, or the placeholder text shown instead of it.
+struct CardThumbnail {
+    QPixmap image;
+    QString placeholder;
+};
+
+// Decodes and fits thumbnails only when a card needs one, and keeps the last few: cards are
+// made again each time they scroll into view, and a decode costs up to a millisecond or two.
+class CardThumbnailCache {
+public:
+    static constexpr int DEFAULT_CAPACITY = 48;
+
+    explicit CardThumbnailCache(const ThumbnailDatabase& thumbnail_database, int capacity = DEFAULT_CAPACITY);
+
+    // The thumbnail of the key, fitted into a square of `size`; "[ None ]" when the database
+    // has no bytes for it, "[ Invalid ]" when its bytes are not an image.
+    [[nodiscard]] CardThumbnail get(std::string_view key, int size);
+
+    // How many thumbnails were decoded (or failed to decode) so far.
+    [[nodiscard]] int decode_count() const { return decode_count_; }
+
+private:
+    [[nodiscard]] CardThumbnail decode(std::string_view key, int size);
+
+    const ThumbnailDatabase& thumbnail_database_;
+    QCache<QByteArray, CardThumbnail> cache_;
+    int decode_count_ = 0;
+};
+
+}  // namespace torvix

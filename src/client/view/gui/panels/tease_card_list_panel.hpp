@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "client/database/tease.hpp"
+#include "client/database/thumbnail_database.hpp"
+#include "client/view/gui/panels/card_thumbnail_cache.hpp"
+#include "client/view/gui/panels/tease_card_geometry.hpp"
+#include "client/view/gui/panels/tease_card_images.hpp"
+#include "client/view/gui/panels/tease_card_panel.hpp"
+#include "client/view/gui/popup_menu_callbacks.hpp"
+#include "client/view/gui/tease_match_list.hpp"
+#include "client/view/gui/util/datum_listener.hpp"
+#include "client/view/gui/util/suppressing_datum.hpp"
+#include "client/view/gui/util/value_datum.hpp"
+#include "client/view/gui/widgets/styled_frame.hpp"
+#include "common/view/gui/geometry.hpp"
+
+class QMouseEvent;
+class QWheelEvent;
+
+namespace torvix {
+
+class ScrollableCanvas;
+class StyledCanvas;
+
+// The current results as a stack of cards with thumbnail, numbers, texts and icons, matched
+// text highlighted. Only the cards at least partly in view exist; they are made and destroyed
+// as the view scrolls, so a list of any length costs the same. Shares the result list and the
+// selection with the other panels.
+class TeaseCardListPanel : public StyledFrame {
+    Q_OBJECT
+
+public:
+    using OpenTeaseCommand = std::function<void(const Tease& tease)>;
+
+    // The datums and the thumbnail database are borrowed and must outlive the panel.
+    TeaseCardListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
+                       IValueDatum<std::optional<int>>& selected_tease_index,
+                       const ThumbnailDatabase& thumbnail_database, OpenTeaseCommand open_tease_command,
+                       PopupTeaseMenuCallback popup_tease_menu_callback);
+    ~TeaseCardListPanel() override;
+    TeaseCardListPanel(const TeaseCardListPanel&) = delete;
+    TeaseCardListPanel& operator=(const TeaseCardListPanel&) = delete;
+
+    [[nodiscard]] ScrollableCanvas& scrollable_canvas() const { return *scrollable_canvas_; }
+    [[nodiscard]] StyledCanvas& canvas() const;
+
+    // The indices of the cards that exist now.
+    [[nodiscard]] const CardRange& card_range() const { return card_range_; }
+    [[nodiscard]] const TeaseCardPanel* card(int index) const;
+    [[nodiscard]] std::optional<int> selected_card_index() const { return drawn_selection_; }
+    [[nodiscard]] std::optional<QString> banner_text() const;
+    [[nodiscard]] const CardThumbnailCache& thumbnails() const { return thumbnails_; }
+    [[nodiscard]] bool is_refresh_pending() const { return idle_refresh_.isActive(); }
+
+    // Makes the cards that came into view and destroys those that left it.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void on_list_changed(const TeaseMatchList& list_of_tease_matches);
+    void on_selection_changed(const std::optional<int>& index);
+    void on_canvas_resized(const Size& size);
+    void on_scroll_bar_moved();
+    bool on_mouse_press(const QMouseEvent& event);
+    bool on_double_click(const QMouseEvent& event);
+    bool on_wheel(const QWheelEvent& event);
+
+    void destroy_all_cards();
+    void make_card(int index);
+    void show_banner_if_empty();
+    void remove_banner();
+    void draw_selection(std::optional<int> index);
+    void centre_if_not_fully_in_view(int index);
+    [[nodiscard]] int card_count() const;
+    [[nodiscard]] std::optional<int> card_index_at_event(const QMouseEvent& event) const;
+
+    IValueDatum<TeaseMatchList>& list_of_tease_matches_;
+    SuppressingDatum<std::optional<int>> selected_tease_index_;
+    CardThumbnailCache thumbnails_;
+    OpenTeaseCommand open_tease_command_;
+    PopupTeaseMenuCallback popup_tease_menu_callback_;
+
+    TeaseCardFonts fonts_;
+    QFont banner_font_;
+    TeaseCardImages images_;
+
+    // The list the cards were made from; held so that their matches stay alive.
+    TeaseMatchList current_list_;
+    std::map<int, std::unique_ptr<TeaseCardPanel>> cards_;
+    CardRange card_range_;
+    std::optional<Size> last_canvas_size_;
+    std::optional<int> drawn_selection_;
+    std::optional<WidgetId> banner_;
+    QTimer idle_refresh_;
+    bool wheel_scrolling_ = false;
+
+    ScrollableCanvas* scrollable_canvas_ = nullptr;
+    NewValueListener<TeaseMatchList> list_listener_;
+    NewValueListener<std::optional<int>> selection_listener_;
+};
+
+}  // namespace torvix

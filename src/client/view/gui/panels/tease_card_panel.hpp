@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QString>
+#include <optional>
+
+#include "client/query/tease_match.hpp"
+#include "client/view/gui/panels/tease_card_images.hpp"
+#include "client/view/gui/widgets/canvas_rectangle.hpp"
+#include "client/view/gui/widgets/styled_canvas.hpp"
+#include "client/view/gui/widgets/styled_text.hpp"
+#include "common/view/gui/geometry.hpp"
+
+namespace torvix {
+
+class CardThumbnailCache;
+
+struct TeaseCardFonts {
+    QFont normal;
+    QFont italic;
+};
+
+// One card of the card list: canvas items sharing the tag "card{index}" plus one embedded
+// summary text. It exists only while its row is in view.
+class TeaseCardPanel {
+public:
+    // Everything given is borrowed; the match and the canvas must outlive the card.
+    TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const TeaseMatch& tease_match, int left, int top,
+                   int width, StyledCanvas& canvas, const TeaseCardFonts& fonts, const TeaseCardImages& images,
+                   bool selected);
+    ~TeaseCardPanel();
+    TeaseCardPanel(const TeaseCardPanel&) = delete;
+    TeaseCardPanel& operator=(const TeaseCardPanel&) = delete;
+
+    [[nodiscard]] int index() const { return index_; }
+    [[nodiscard]] const QString& tag() const { return tag_; }
+    [[nodiscard]] bool is_selected() const { return selected_; }
+    [[nodiscard]] const Bounds& bounds() const { return background_.bounds(); }
+    [[nodiscard]] Bounds summary_bounds() const;
+    [[nodiscard]] StyledText* summary_text() const { return summary_text_.data(); }
+
+    // Gives the card a new width: the boxes that run to the right edge follow it.
+    void resize(int width);
+    void select();
+    void deselect();
+    // Deletes every item of the card and the summary text; done at the latest when the card goes.
+    void destroy();
+
+private:
+    void make_thumbnail(CardThumbnailCache& thumbnails, const TeaseMatch& tease_match, const TeaseCardFonts& fonts);
+    void make_title(const TeaseMatch& tease_match, const TeaseCardFonts& fonts, const TeaseCardImages& images);
+    void make_rating(const TeaseMatch& tease_match, const TeaseCardFonts& fonts, const TeaseCardImages& images);
+    void make_author(const TeaseMatch& tease_match, const TeaseCardFonts& fonts, const TeaseCardImages& images);
+    void make_summary(const TeaseMatch& tease_match);
+    void make_tags(const TeaseMatch& tease_match, const TeaseCardFonts& fonts);
+    void make_icons(const TeaseMatch& tease_match, const TeaseCardImages& images);
+
+    // A box that runs to 6 inside the card's right edge.
+    [[nodiscard]] CanvasRectangle make_stretching_box(int left_offset, int top_offset, int height, const QColor& fill);
+    [[nodiscard]] CanvasRectangle make_box(int left_offset, int top_offset, int width, int height, const QColor& fill);
+    void place_icon_centred(const QPixmap& icon, const Bounds& box);
+    void cover_right_edge(int width);
+    void set_selected(bool selected);
+    [[nodiscard]] QColor background_fill() const;
+    [[nodiscard]] int summary_width() const;
+    [[nodiscard]] int stretching_box_right(int left_offset, int width) const;
+
+    StyledCanvas& canvas_;
+    int index_;
+    QString tag_;
+    int left_;
+    int top_;
+    bool selected_;
+    bool destroyed_ = false;
+    CanvasRectangle background_;
+    std::optional<CanvasRectangle> title_box_;
+    std::optional<CanvasRectangle> author_box_;
+    std::optional<CanvasRectangle> summary_box_;
+    std::optional<CanvasRectangle> tags_box_;
+    // Laid over the card's right margin and the gap beside it, so that a title, author or tag
+    // too long for its box ends at the box instead of running over the card's edge.
+    std::optional<CanvasRectangle> right_margin_;
+    std::optional<CanvasRectangle> right_gap_;
+    QPointer<StyledText> summary_text_;
+    WidgetId summary_window_ = 0;
+};
+
+}  // namespace torvix
