@@ -19,6 +19,7 @@
 #include "client/view/gui/panels/match_info_panel.hpp"
 #include "client/view/gui/panels/raw_query_panel.hpp"
 #include "client/view/gui/panels/result_panel_placeholder.hpp"
+#include "client/view/gui/panels/tease_card_list_panel.hpp"
 #include "client/view/gui/panels/toolbar_panel.hpp"
 #include "client/view/gui/popup_menu_state.hpp"
 #include "client/view/gui/summary_page.hpp"
@@ -153,7 +154,9 @@ void MainWindow::build_window() {
     inner_splitter_ = new QSplitter(Qt::Horizontal, list_frame);
     inner_splitter_->setObjectName("inner_splitter");
     inner_splitter_->addWidget(new ResultPanelPlaceholder("table_list_panel", "table list", inner_splitter_));
-    inner_splitter_->addWidget(new ResultPanelPlaceholder("card_list_panel", "card list", inner_splitter_));
+    inner_splitter_->addWidget(new TeaseCardListPanel(
+        inner_splitter_, values_.list_of_tease_matches, values_.selected_tease_index, data_set_.thumbnail_database,
+        [this](const Tease& tease) { open_with_launcher(open_tease_request(tease)); }, popup_tease_menu_callback()));
     inner_splitter_->setStretchFactor(0, 1);
     inner_splitter_->setStretchFactor(1, 1);
     list_layout->addWidget(browse_panel, 0, 0);

@@ -135,7 +135,7 @@ TEST_F(MainWindowTest, LayoutPlacesThePanelsAndTheDividers) {
     EXPECT_EQ(outer->widget(0)->objectName(), "list_frame");
     EXPECT_EQ(outer->widget(1)->objectName(), "text_matches_panel_placeholder");
     EXPECT_EQ(inner->widget(0)->objectName(), "table_list_panel_placeholder");
-    EXPECT_EQ(inner->widget(1)->objectName(), "card_list_panel_placeholder");
+    EXPECT_EQ(inner->widget(1)->objectName(), "card_list_panel");
 
     QWidget* query = window.findChild<QWidget*>("query_panel");
     QWidget* toolbar = window.findChild<QWidget*>("toolbar_panel");
