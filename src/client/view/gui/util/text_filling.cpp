@@ -39,14 +39,12 @@ struct FormattedRange {
 
 }  // namespace
 
-void add_highlighted_text(QTextEdit& text_widget, std::string_view text, const std::vector<Indices>& spans,
+void add_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
                           const QTextCharFormat& highlight_format) {
-    QTextCursor cursor = text_widget.textCursor();
     TextIndex index = text_index_of(cursor);
     cursor.insertText(to_qstring(text), QTextCharFormat());
-    text_widget.setTextCursor(cursor);
 
-    QTextDocument& document = *text_widget.document();
+    QTextDocument& document = *cursor.document();
     iterate_match_indices(
         text, spans, [&](std::string_view slice, bool, bool) { index.move_with_text(slice); },
         [&](std::string_view slice, bool, bool) {
@@ -56,10 +54,9 @@ void add_highlighted_text(QTextEdit& text_widget, std::string_view text, const s
         });
 }
 
-void add_abbreviated_and_highlighted_text(QTextEdit& text_widget, std::string_view text,
+void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text,
                                           const std::vector<Indices>& spans, const QTextCharFormat& highlight_format,
                                           int ellipsis_width, const QTextCharFormat& ellipsis_format) {
-    QTextCursor cursor = text_widget.textCursor();
     TextIndex index = text_index_of(cursor);
     std::string built;
     std::vector<FormattedRange> ranges;
@@ -79,9 +76,23 @@ void add_abbreviated_and_highlighted_text(QTextEdit& text_widget, std::string_vi
         [&](std::string_view slice, bool, bool) { append(slice, &highlight_format); });
 
     cursor.insertText(to_qstring(built), QTextCharFormat());
-    text_widget.setTextCursor(cursor);
-    QTextDocument& document = *text_widget.document();
+    QTextDocument& document = *cursor.document();
     for (const FormattedRange& range : ranges) merge_format(document, range.from, range.to, *range.format);
+}
+
+void add_highlighted_text(QTextEdit& text_widget, std::string_view text, const std::vector<Indices>& spans,
+                          const QTextCharFormat& highlight_format) {
+    QTextCursor cursor = text_widget.textCursor();
+    add_highlighted_text(cursor, text, spans, highlight_format);
+    text_widget.setTextCursor(cursor);
+}
+
+void add_abbreviated_and_highlighted_text(QTextEdit& text_widget, std::string_view text,
+                                          const std::vector<Indices>& spans, const QTextCharFormat& highlight_format,
+                                          int ellipsis_width, const QTextCharFormat& ellipsis_format) {
+    QTextCursor cursor = text_widget.textCursor();
+    add_abbreviated_and_highlighted_text(cursor, text, spans, highlight_format, ellipsis_width, ellipsis_format);
+    text_widget.setTextCursor(cursor);
 }
 
 }  // namespace torvix
