@@ -10,4 +10,5 @@ torvix_gui_tests(text_matches
   SOURCES
     client/view/gui/panels/page_text_panel_test.cpp
     client/view/gui/panels/text_matches_panel_test.cpp
-  LINKS torvix_gui_text_matches)
+    client/view/gui/panels/text_matches_panel_screenshot_test.cpp
+  LINKS torvix_gui_text_matches torvix_catalogue torvix_query_language)
