@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "client/view/gui/banner_texts.hpp"
@@ -250,6 +251,13 @@ TEST_F(TextMatchesPanelTest, OptionsRebuildRefillOrRenameThePages) {
     only_matching_.set(true);
     EXPECT_EQ(shown_pages(), (std::vector<const TeasePage*>{page(0, 0), page(0, 2)}));
     for (const auto& page_panel : panel_->page_panels()) EXPECT_TRUE(page_panel->shows_page_ref());
+
+    // The check boxes act through the same values.
+    panel_->findChild<QCheckBox*>("page_refs_check_box")->click();
+    EXPECT_FALSE(page_refs_.get());
+    for (const auto& page_panel : panel_->page_panels()) EXPECT_FALSE(page_panel->shows_page_ref());
+    panel_->findChild<QCheckBox*>("only_matching_pages_check_box")->click();
+    EXPECT_EQ(shown_pages(), (std::vector<const TeasePage*>{page(0, 0), page(0, 1), page(0, 2)}));
 }
 
 TEST_F(TextMatchesPanelTest, CheckBoxesAndValuesFollowEachOther) {
@@ -305,8 +313,19 @@ TEST_F(TextMatchesPanelTest, ClickingSelectsThePageUnderThePointer) {
     EXPECT_FALSE(pages[0]->is_selected());
     EXPECT_TRUE(popups_.empty());
 
+    // The wheel over a page's text scrolls the list.
+    panel_->resize(420, 160);
+    settle();
+    ASSERT_GT(panel_->scrollable_canvas().content_height(), canvas().height());
+    const QPoint over_text = canvas().mapTo(panel_.get(), QPoint(60, pages[0]->text_background_bounds().top() + 5));
+    QWheelEvent wheel(over_text, panel_->mapToGlobal(over_text), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(panel_->windowHandle(), &wheel);
+    EXPECT_EQ(canvas().y_offset(), panel_->scrollable_canvas().scroll_unit());
+
     // A new selection of the list forgets the selected page.
     click(Qt::LeftButton, middle_of_second);
+    EXPECT_EQ(panel_->selected_page_panel(), pages[1].get());
     selected_.set(1);
     EXPECT_EQ(panel_->selected_page_panel(), nullptr);
 }
