@@ -70,10 +70,9 @@ int text_width(int width) {
 
 }  // namespace
 
-PageTextPanel::PageTextPanel(int position, const TeasePage& tease_page,
-                             const ListOfFieldMatches& list_of_field_matches, bool abbreviate_text,
-                             bool show_page_ref, StyledCanvas& canvas, int left, int top, int width,
-                             const QFont& normal_font, HeightChangedCallback on_height_changed)
+PageTextPanel::PageTextPanel(int position, const TeasePage& tease_page, const ListOfFieldMatches& list_of_field_matches,
+                             bool abbreviate_text, bool show_page_ref, StyledCanvas& canvas, int left, int top,
+                             int width, const QFont& normal_font, HeightChangedCallback on_height_changed)
     : position_(position),
       tease_page_(tease_page),
       spans_(get_matching_indices_for_page(tease_page, list_of_field_matches)),
@@ -88,14 +87,13 @@ PageTextPanel::PageTextPanel(int position, const TeasePage& tease_page,
                        RectangleExtent{.size = TEXT_EXTRA_HEIGHT}, 0,
                        {.fill = to_qcolor(Colours::VALUE_TEXT_BACK), .tag = tag_}) {
     if (show_page_ref) set_show_page_ref(true);
-    auto* text = new PageTextView(summary_text_font(),
-                                  summary_text_colour(StyleAttribute::FOREGROUND, BaseColour::VALUE_FORE),
-                                  summary_text_colour(StyleAttribute::BACKGROUND, BaseColour::VALUE_BACK));
+    auto* text =
+        new PageTextView(summary_text_font(), summary_text_colour(StyleAttribute::FOREGROUND, BaseColour::VALUE_FORE),
+                         summary_text_colour(StyleAttribute::BACKGROUND, BaseColour::VALUE_BACK));
     text_ = text;
     text->set_text_width(text_width(width));
-    text_window_ =
-        canvas_.create_window(text_background_.bounds().left() + TEXT_X, text_background_.bounds().top(), *text,
-                              text_width(width), 0);
+    text_window_ = canvas_.create_window(text_background_.bounds().left() + TEXT_X, text_background_.bounds().top(),
+                                         *text, text_width(width), 0);
     place_text(0);
     fill_text();
     fit_text_height();

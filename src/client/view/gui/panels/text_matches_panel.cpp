@@ -80,14 +80,15 @@ TextMatchesPanel::TextMatchesPanel(QWidget* parent, IValueDatum<TeaseMatchList>&
     relayout_timer_.setInterval(0);
     connect(&relayout_timer_, &QTimer::timeout, this, [this] { relayout(); });
 
-    bindings_.push_back(std::make_unique<DatumBoolVariableBinding>(
-        show_only_matching_pages_, *only_matching, [this](bool) { on_only_matching_pages_changed(); }));
+    bindings_.push_back(std::make_unique<DatumBoolVariableBinding>(show_only_matching_pages_, *only_matching,
+                                                                   [this](bool) { on_only_matching_pages_changed(); }));
     bindings_.push_back(std::make_unique<DatumBoolVariableBinding>(
         abbreviate_text_, *abbreviate, [this](bool value) { on_abbreviate_changed(value); }));
     bindings_.push_back(std::make_unique<DatumBoolVariableBinding>(
         show_page_refs_, *page_refs, [this](bool value) { on_page_refs_changed(value); }));
 
-    list_listener_ = make_new_value_listener<TeaseMatchList>([this](const TeaseMatchList& list) { on_list_changed(list); });
+    list_listener_ =
+        make_new_value_listener<TeaseMatchList>([this](const TeaseMatchList& list) { on_list_changed(list); });
     selection_listener_ = make_basic_listener([this] { on_selection_changed(); });
     list_of_tease_matches_.add_new_value_listener(list_listener_, true);
     selected_tease_index_.add_listener(selection_listener_, true);
@@ -184,11 +185,12 @@ void TextMatchesPanel::add_page_panel(int position, const TeasePage& tease_page)
 
 void TextMatchesPanel::show_banner(std::string_view text) {
     StyledCanvas& canvas = scrollable_canvas_->canvas();
-    banner_ = std::make_unique<CanvasPlainText>(canvas, canvas.width() / 2, PANEL_PADDING, to_qstring(text),
-                                                CanvasTextOptions{.font = banner_font_,
-                                                                  .fill = to_qcolor(Colour::TextMatchesPanel::BANNER_FORE),
-                                                                  .anchor = Anchor::N,
-                                                                  .justify = Qt::AlignHCenter});
+    banner_ =
+        std::make_unique<CanvasPlainText>(canvas, canvas.width() / 2, PANEL_PADDING, to_qstring(text),
+                                          CanvasTextOptions{.font = banner_font_,
+                                                            .fill = to_qcolor(Colour::TextMatchesPanel::BANNER_FORE),
+                                                            .anchor = Anchor::N,
+                                                            .justify = Qt::AlignHCenter});
     banner_text_ = to_qstring(text);
 }
 
@@ -213,7 +215,8 @@ void TextMatchesPanel::on_only_matching_pages_changed() {
 }
 
 void TextMatchesPanel::on_abbreviate_changed(bool abbreviate_text) {
-    for (const std::unique_ptr<PageTextPanel>& page_panel : page_panels_) page_panel->set_abbreviate_text(abbreviate_text);
+    for (const std::unique_ptr<PageTextPanel>& page_panel : page_panels_)
+        page_panel->set_abbreviate_text(abbreviate_text);
 }
 
 void TextMatchesPanel::on_page_refs_changed(bool show_page_refs) {
@@ -244,7 +247,7 @@ void TextMatchesPanel::relayout() {
         page_panels_[index]->set_top(page_panels_[index - 1]->bottom() + PAGE_SPACING);
     }
     scrollable_canvas_->set_content_height(start < page_panels_.size() ? page_panels_.back()->bottom() + PANEL_PADDING
-                                                                        : 0);
+                                                                       : 0);
     scrollable_canvas_->canvas().update();
 }
 

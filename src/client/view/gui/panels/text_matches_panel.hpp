@@ -37,9 +37,9 @@ public:
     static constexpr int PAGE_SPACING = 8;
 
     TextMatchesPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
-                     IValueDatum<std::optional<int>>& selected_tease_index,
-                     IValueDatum<bool>& show_only_matching_pages, IValueDatum<bool>& abbreviate_text,
-                     IValueDatum<bool>& show_page_refs, PopupPageMenuCallback popup_page_menu);
+                     IValueDatum<std::optional<int>>& selected_tease_index, IValueDatum<bool>& show_only_matching_pages,
+                     IValueDatum<bool>& abbreviate_text, IValueDatum<bool>& show_page_refs,
+                     PopupPageMenuCallback popup_page_menu);
     ~TextMatchesPanel() override;
 
     [[nodiscard]] const std::vector<std::unique_ptr<PageTextPanel>>& page_panels() const { return page_panels_; }

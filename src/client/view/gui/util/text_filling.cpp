@@ -45,9 +45,9 @@ void add_highlighted_text(QTextCursor& cursor, std::string_view text, const std:
         [&](std::string_view slice, bool, bool) { inserter.insert(slice, highlight_format); });
 }
 
-void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text,
-                                          const std::vector<Indices>& spans, const QTextCharFormat& highlight_format,
-                                          int ellipsis_width, const QTextCharFormat& ellipsis_format) {
+void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
+                                          const QTextCharFormat& highlight_format, int ellipsis_width,
+                                          const QTextCharFormat& ellipsis_format) {
     RunInserter inserter(cursor);
     iterate_match_indices(
         text, spans,

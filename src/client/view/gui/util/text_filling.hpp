@@ -27,8 +27,8 @@ void add_abbreviated_and_highlighted_text(QTextEdit& text_widget, std::string_vi
 // cursor ends after the inserted text.
 void add_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
                           const QTextCharFormat& highlight_format);
-void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text,
-                                          const std::vector<Indices>& spans, const QTextCharFormat& highlight_format,
-                                          int ellipsis_width, const QTextCharFormat& ellipsis_format);
+void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
+                                          const QTextCharFormat& highlight_format, int ellipsis_width,
+                                          const QTextCharFormat& ellipsis_format);
 
 }  // namespace torvix

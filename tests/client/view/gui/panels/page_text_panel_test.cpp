@@ -113,18 +113,32 @@ TEST_F(PageTextPanelTest, TextIsHighlightedWholeOrAbbreviatedAroundTheMatches) {
         std::vector<TextRun> runs;
     };
     const std::vector<Case> cases{
-        {"whole text, two matches", "the cat sat on the mat", {{4, 7}, {19, 22}}, false, "the cat sat on the mat",
+        {"whole text, two matches",
+         "the cat sat on the mat",
+         {{4, 7}, {19, 22}},
+         false,
+         "the cat sat on the mat",
          {{"cat", highlight}, {"mat", highlight}}},
-        {"short text is never cut", "the cat sat on the mat", {{4, 7}}, true, "the cat sat on the mat",
+        {"short text is never cut",
+         "the cat sat on the mat",
+         {{4, 7}},
+         true,
+         "the cat sat on the mat",
          {{"cat", highlight}}},
         {"no match: first 40, ellipsis, last 39", long_run, {}, true, no_match_expected, {{"…", ellipsis}}},
-        {"long text between matches keeps 40 and 39", "cat" + long_run + "dog", {{0, 3}, {103, 106}}, true,
+        {"long text between matches keeps 40 and 39",
+         "cat" + long_run + "dog",
+         {{0, 3}, {103, 106}},
+         true,
          "cat" + std::string(40, 'x') + "…" + std::string(39, 'x') + "dog",
          {{"cat", highlight}, {"…", ellipsis}, {"dog", highlight}}},
-        {"long matches are never cut", std::string(120, 'y'), {{0, 120}}, true, std::string(120, 'y'),
+        {"long matches are never cut",
+         std::string(120, 'y'),
+         {{0, 120}},
+         true,
+         std::string(120, 'y'),
          {{QString(120, 'y'), highlight}}},
-        {"not abbreviated: long text whole", "cat" + long_run, {{0, 3}}, false, "cat" + long_run,
-         {{"cat", highlight}}},
+        {"not abbreviated: long text whole", "cat" + long_run, {{0, 3}}, false, "cat" + long_run, {{"cat", highlight}}},
     };
     for (const Case& c : cases) {
         const Tease tease = tease_with_pages({c.text});
@@ -208,9 +222,7 @@ TEST_F(PageTextPanelTest, MovingResizingSelectingAndDestroying) {
     EXPECT_TRUE(panel->is_selected());
     canvas_.show();
     QApplication::processEvents();
-    const auto background_at = [&](int y) {
-        return canvas_.grab().toImage().pixelColor(5, y).name().toUpper();
-    };
+    const auto background_at = [&](int y) { return canvas_.grab().toImage().pixelColor(5, y).name().toUpper(); };
     EXPECT_EQ(background_at(panel->top() + 2), "#DDDD00");
     panel->deselect();
     EXPECT_EQ(background_at(panel->top() + 2), "#888888");

@@ -41,8 +41,9 @@ TEST(TextMatchesPanelOnACatalogue, ShowsATextMatchAbbreviatedAndWhole) {
     if (sample.isEmpty()) GTEST_SKIP() << "TORVIX_SAMPLE_DIR is not set";
     configure_theme_styles(*qApp);
     testing::RecordingProgressDisplay display;
-    const std::vector<Tease> teases = load_teases_from_database_file(
-        std::filesystem::path(sample.toStdString()) / "torvix-teases.dat", display, PercentageSlice(0, 100, [](int) {}));
+    const std::vector<Tease> teases =
+        load_teases_from_database_file(std::filesystem::path(sample.toStdString()) / "torvix-teases.dat", display,
+                                       PercentageSlice(0, 100, [](int) {}));
     ASSERT_FALSE(teases.empty());
     std::vector<TeaseMatch> matches = run_query(teases, "text contains \"the\"");
     ASSERT_FALSE(matches.empty());
@@ -76,8 +77,9 @@ TEST(TextMatchesPanelOnACatalogue, ShowsATextMatchAbbreviatedAndWhole) {
         bool abbreviate;
         bool page_refs;
     };
-    for (const Case c : {Case{"matching_abbreviated_refs", true, true, true}, Case{"all_pages_whole", false, false, false},
-                         Case{"all_pages_abbreviated", false, true, false}}) {
+    for (const Case c :
+         {Case{"matching_abbreviated_refs", true, true, true}, Case{"all_pages_whole", false, false, false},
+          Case{"all_pages_abbreviated", false, true, false}}) {
         only_matching.set(c.only_matching);
         abbreviate.set(c.abbreviate);
         page_refs.set(c.page_refs);

@@ -158,7 +158,8 @@ TEST_F(TextMatchesPanelTest, ShowsTheMatchingPagesHighlightedOrAllPages) {
         // Inside "cat", where it matched.
         const QTextBlock block = document.findBlock(5);
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            if (fragment.fragment().contains(5)) return fragment.fragment().charFormat().background().color().name().toUpper();
+            if (fragment.fragment().contains(5))
+                return fragment.fragment().charFormat().background().color().name().toUpper();
         }
         return QString();
     };
@@ -352,7 +353,8 @@ TEST_F(TextMatchesPanelTest, MiddleAndRightButtonsOpenThePageMenu) {
         selected_.set(c.selected);
         settle();
         const auto& pages = panel_->page_panels();
-        const int y = c.on_page ? (pages[*c.on_page]->top() + pages[*c.on_page]->bottom()) / 2 : pages.back()->bottom() + 3;
+        const int y =
+            c.on_page ? (pages[*c.on_page]->top() + pages[*c.on_page]->bottom()) / 2 : pages.back()->bottom() + 3;
         click(c.button, y);
         ASSERT_EQ(popups_.size(), 1U) << c.name;
         const PopupCall& call = popups_[0];
@@ -400,7 +402,8 @@ TEST_F(TextMatchesPanelTest, ANewListClearsThePages) {
     list_.set(make_tease_match_list({match_of(teases_[1], {})}));
     EXPECT_TRUE(panel_->page_panels().empty());
     EXPECT_EQ(panel_->shown_tease_match(), nullptr);
-    EXPECT_EQ(panel_->banner_text(), QString::fromUtf8(BANNER_NO_SELECTED_TEASE.data(), static_cast<qsizetype>(BANNER_NO_SELECTED_TEASE.size())));
+    EXPECT_EQ(panel_->banner_text(), QString::fromUtf8(BANNER_NO_SELECTED_TEASE.data(),
+                                                       static_cast<qsizetype>(BANNER_NO_SELECTED_TEASE.size())));
     EXPECT_EQ(panel_->scrollable_canvas().content_height(), 0);
 }
 
