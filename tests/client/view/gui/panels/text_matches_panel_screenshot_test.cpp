@@ -14,6 +14,7 @@
 #include "client/view/gui/panels/text_matches_panel.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
+#include "client/view/gui/widgets/styled_canvas.hpp"
 #include "common/parser/arg_token_stream.hpp"
 #include "support/recording_progress_display.hpp"
 
@@ -87,6 +88,15 @@ TEST(TextMatchesPanelOnACatalogue, ShowsATextMatchAbbreviatedAndWhole) {
         expect_stacked(panel, c.name);
         if (!directory.isEmpty()) panel.grab().save(directory + "/text_matches_" + c.name + ".png");
     }
+    // A click on the second page selects it.
+    const PageTextPanel& second = *panel.page_panels().at(1);
+    StyledCanvas& canvas = panel.scrollable_canvas().canvas();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {},
+                      QPoint(40, (second.top() + second.bottom()) / 2 - canvas.y_offset()));
+    EXPECT_EQ(panel.selected_page_panel(), &second);
+    QApplication::processEvents();
+    if (!directory.isEmpty()) panel.grab().save(directory + "/text_matches_selected.png");
+
     selected.set(std::nullopt);
     QApplication::processEvents();
     if (!directory.isEmpty()) panel.grab().save(directory + "/text_matches_banner.png");
