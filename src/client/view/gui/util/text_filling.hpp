@@ -6,6 +6,7 @@
 
 #include "client/query/indices.hpp"
 
+class QTextCursor;
 class QTextEdit;
 
 namespace torvix {
@@ -21,5 +22,13 @@ void add_highlighted_text(QTextEdit& text_widget, std::string_view text, const s
 void add_abbreviated_and_highlighted_text(QTextEdit& text_widget, std::string_view text,
                                           const std::vector<Indices>& spans, const QTextCharFormat& highlight_format,
                                           int ellipsis_width, const QTextCharFormat& ellipsis_format);
+
+// The same at a cursor's position in its document, for texts shown without an editor; the
+// cursor ends after the inserted text.
+void add_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
+                          const QTextCharFormat& highlight_format);
+void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
+                                          const QTextCharFormat& highlight_format, int ellipsis_width,
+                                          const QTextCharFormat& ellipsis_format);
 
 }  // namespace torvix

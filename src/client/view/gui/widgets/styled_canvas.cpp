@@ -97,7 +97,7 @@ WidgetId StyledCanvas::create_text(double x, double y, const QString& text, cons
     for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
     const QSize size(width, static_cast<int>(lines.size()) * metrics.lineSpacing());
     const QPointF top_left = anchored_top_left(x, y, size, options.anchor);
-    return add(Item{TextItem{top_left, text, options.font, options.fill, size},
+    return add(Item{TextItem{top_left, text, options.font, options.fill, size, options.justify},
                     MutableBounds(bounds_of(top_left, size)), options.tag});
 }
 
@@ -225,7 +225,7 @@ void StyledCanvas::paint_item(QPainter& painter, const Item& item) const {
                        painter.setFont(text.font);
                        painter.setPen(text.fill);
                        const QRectF box(text.top_left, QSizeF(text.size));
-                       painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text.text);
+                       painter.drawText(box, text.justify | Qt::AlignTop, text.text);
                    },
                    [&](const RectangleItem& rectangle) {
                        const Bounds& b = item.bounds;

@@ -26,6 +26,8 @@ struct CanvasTextOptions {
     QColor fill = Qt::black;
     Anchor anchor = Anchor::NW;
     QString tag{};
+    // How the lines of a text of several lines line up with each other.
+    Qt::AlignmentFlag justify = Qt::AlignLeft;
 };
 
 struct CanvasRectangleOptions {
@@ -93,6 +95,7 @@ private:
         QFont font;
         QColor fill;
         QSize size;
+        Qt::AlignmentFlag justify;
     };
     struct RectangleItem {
         CanvasRectangleOptions options;
