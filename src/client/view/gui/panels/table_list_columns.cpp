@@ -64,28 +64,38 @@ std::array<TableColumn, TABLE_COLUMN_COUNT> make_columns() {
 
 TableIcon type_icon(TeaseType tease_type) {
     switch (tease_type) {
-        case TeaseType::EOS: return TableIcon::EOS;
-        case TeaseType::NYX: return TableIcon::FLASH;
-        case TeaseType::AUDIO: return TableIcon::AUDIO;
-        case TeaseType::REGULAR: break;
+        case TeaseType::EOS:
+            return TableIcon::EOS;
+        case TeaseType::NYX:
+            return TableIcon::FLASH;
+        case TeaseType::AUDIO:
+            return TableIcon::AUDIO;
+        case TeaseType::REGULAR:
+            break;
     }
     return TableIcon::REGULAR;
 }
 
 TableIcon totm_icon(TotmStatus status) {
     switch (status) {
-        case TotmStatus::WINNER: return TableIcon::TOTM_WINNER;
-        case TotmStatus::NOMINEE: return TableIcon::TOTM_NOMINEE;
-        case TotmStatus::NONE: break;
+        case TotmStatus::WINNER:
+            return TableIcon::TOTM_WINNER;
+        case TotmStatus::NOMINEE:
+            return TableIcon::TOTM_NOMINEE;
+        case TotmStatus::NONE:
+            break;
     }
     return TableIcon::NONE;
 }
 
 TableIcon author_status_icon(AuthorStatus status) {
     switch (status) {
-        case AuthorStatus::GONE: return TableIcon::GONE_AUTHOR;
-        case AuthorStatus::UNKNOWN: return TableIcon::UNKNOWN_AUTHOR;
-        case AuthorStatus::ACTIVE: break;
+        case AuthorStatus::GONE:
+            return TableIcon::GONE_AUTHOR;
+        case AuthorStatus::UNKNOWN:
+            return TableIcon::UNKNOWN_AUTHOR;
+        case AuthorStatus::ACTIVE:
+            break;
     }
     return TableIcon::NONE;
 }
@@ -103,8 +113,8 @@ TableCell icon_cell(TableIcon icon) {
 }
 
 TableCell highlighted_cell(TeaseProperty tease_property, const TeaseMatch& tease_match) {
-    TableCell cell = text_cell(
-        get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease())));
+    TableCell cell =
+        text_cell(get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease())));
     cell.list_of_indices = get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches());
     return cell;
 }
@@ -126,17 +136,24 @@ std::optional<int> find_table_column(std::string_view name) {
 TableCell make_table_cell(const TableColumn& column, const TeaseMatch& tease_match, int row) {
     const Tease& tease = tease_match.tease();
     switch (column.cell_kind) {
-        case INDEX: return text_cell(std::to_string(tease_match.index_of_match().value_or(row + 1)));
-        case HITS: return text_cell(with_thousands_commas(std::int64_t{tease_match.get_match_count()}));
-        case HIGHLIGHTED_PROPERTY: return highlighted_cell(column.tease_property, tease_match);
+        case INDEX:
+            return text_cell(std::to_string(tease_match.index_of_match().value_or(row + 1)));
+        case HITS:
+            return text_cell(with_thousands_commas(std::int64_t{tease_match.get_match_count()}));
+        case HIGHLIGHTED_PROPERTY:
+            return highlighted_cell(column.tease_property, tease_match);
         case COUNT: {
             const TeasePropertyValue value = get_value_of_tease_property(column.tease_property, tease);
             return text_cell(with_thousands_commas(std::get<std::int64_t>(value)));
         }
-        case TYPE: return icon_cell(type_icon(tease.tease_type()));
-        case TOTM: return icon_cell(totm_icon(tease.totm_status()));
-        case TEASE_STATUS: return icon_cell(tease.is_deleted() ? TableIcon::DELETED_TEASE : TableIcon::NONE);
-        case AUTHOR_STATUS: return icon_cell(author_status_icon(tease.author().status()));
+        case TYPE:
+            return icon_cell(type_icon(tease.tease_type()));
+        case TOTM:
+            return icon_cell(totm_icon(tease.totm_status()));
+        case TEASE_STATUS:
+            return icon_cell(tease.is_deleted() ? TableIcon::DELETED_TEASE : TableIcon::NONE);
+        case AUTHOR_STATUS:
+            return icon_cell(author_status_icon(tease.author().status()));
         case AUTHOR:
             if (tease.author().name().empty()) {
                 TableCell cell = text_cell(std::string(UNKNOWN_AUTHOR_TEXT));

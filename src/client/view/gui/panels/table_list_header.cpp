@@ -7,6 +7,7 @@
 #include "client/view/gui/panels/table_list_painter.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
+#include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
 
@@ -20,7 +21,7 @@ TableListHeader::TableListHeader(const TableListPainter& painter, const TableCol
     setSectionsClickable(false);
     setSectionsMovable(false);
     setFixedHeight(painter.geometry().heading_height());
-    viewport()->setCursor(cursor_of_name("sb_down_arrow"));
+    apply_canvas_style(*this, Style::Generic::SORTABLE_HEADER_CANVAS);
 }
 
 void TableListHeader::set_active_sort_keys(std::vector<OrderedSortKey> list_of_active_sort_keys) {
@@ -52,7 +53,8 @@ void TableListHeader::paintEvent(QPaintEvent*) {
         if (!cell.intersects(area)) continue;
         painter.save();
         painter.setClipRect(cell);
-        painter_.paint_heading(painter, cell, columns[column], sorted_ascending(columns[column], list_of_active_sort_keys_));
+        painter_.paint_heading(painter, cell, columns[column],
+                               sorted_ascending(columns[column], list_of_active_sort_keys_));
         painter.restore();
     }
     painter.fillRect(QRect(content.left(), cell_height, content.width(), line), TableListPainter::line_colour());
@@ -68,10 +70,16 @@ void TableListHeader::mousePressEvent(QMouseEvent* event) {
 }
 
 // Each press of a quick double click sorts again, as two single clicks would.
-void TableListHeader::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void TableListHeader::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 // Sections are neither moved nor resized by the pointer.
-void TableListHeader::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void TableListHeader::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TableListHeader::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void TableListHeader::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 }  // namespace torvix

@@ -17,7 +17,9 @@ TableCell TableListModel::cell(int row, int column) const {
     return make_table_cell(table_list_columns().at(column), match(row), row);
 }
 
-int TableListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : row_count(); }
+int TableListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : row_count();
+}
 
 int TableListModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : TABLE_COLUMN_COUNT;

@@ -24,22 +24,14 @@ constexpr Padding HIGHLIGHT_PADDING{.left = 1, .top = 1, .right = 1, .bottom = 2
 
 QColor heading_colour(const TableColumn& column) {
     static constexpr std::pair<std::string_view, HexColour> COLOURS[] = {
-        {"Index", Colours::HEADER_INDEX_FORE},
-        {"Hits", Colours::HEADER_HITS_FORE},
-        {"TeaseId", Colours::HEADER_TEASEID_FORE},
-        {"Date", Colours::HEADER_DATE_FORE},
-        {"Rating", Colours::HEADER_RATING_FORE},
-        {"Type", Colours::HEADER_TYPE_FORE},
-        {"TOTM", Colours::HEADER_TOTM_FORE},
-        {"Tease Status", Colours::HEADER_TEASE_STATUS_FORE},
-        {"Title", Colours::HEADER_TITLE_FORE},
-        {"Author Status", Colours::HEADER_AUTHOR_STATUS_FORE},
-        {"Author", Colours::HEADER_AUTHOR_FORE},
-        {"AuthorId", Colours::HEADER_AUTHORID_FORE},
-        {"Images", Colours::HEADER_IMAGE_COUNT_FORE},
-        {"Unique Images", Colours::HEADER_UNIQUE_IMAGE_COUNT_FORE},
-        {"Audio", Colours::HEADER_AUDIO_COUNT_FORE},
-        {"Unique Audio", Colours::HEADER_UNIQUE_AUDIO_COUNT_FORE},
+        {"Index", Colours::HEADER_INDEX_FORE},        {"Hits", Colours::HEADER_HITS_FORE},
+        {"TeaseId", Colours::HEADER_TEASEID_FORE},    {"Date", Colours::HEADER_DATE_FORE},
+        {"Rating", Colours::HEADER_RATING_FORE},      {"Type", Colours::HEADER_TYPE_FORE},
+        {"TOTM", Colours::HEADER_TOTM_FORE},          {"Tease Status", Colours::HEADER_TEASE_STATUS_FORE},
+        {"Title", Colours::HEADER_TITLE_FORE},        {"Author Status", Colours::HEADER_AUTHOR_STATUS_FORE},
+        {"Author", Colours::HEADER_AUTHOR_FORE},      {"AuthorId", Colours::HEADER_AUTHORID_FORE},
+        {"Images", Colours::HEADER_IMAGE_COUNT_FORE}, {"Unique Images", Colours::HEADER_UNIQUE_IMAGE_COUNT_FORE},
+        {"Audio", Colours::HEADER_AUDIO_COUNT_FORE},  {"Unique Audio", Colours::HEADER_UNIQUE_AUDIO_COUNT_FORE},
     };
     for (const auto& [name, colour] : COLOURS) {
         if (name == column.name) return to_qcolor(colour);
@@ -51,42 +43,68 @@ QColor heading_colour(const TableColumn& column) {
 QColor value_colour(const TableColumn& column, const TableCell& cell) {
     using P = TeaseProperty;
     switch (column.cell_kind) {
-        case TableCellKind::INDEX: return to_qcolor(Colours::VALUE_INDEX_FORE);
-        case TableCellKind::HITS: return to_qcolor(Colours::VALUE_HITS_FORE);
+        case TableCellKind::INDEX:
+            return to_qcolor(Colours::VALUE_INDEX_FORE);
+        case TableCellKind::HITS:
+            return to_qcolor(Colours::VALUE_HITS_FORE);
         case TableCellKind::AUTHOR:
             return to_qcolor(cell.is_unknown_author ? Colours::VALUE_AUTHOR_UNKNOWN_FORE : Colours::VALUE_AUTHOR_FORE);
-        default: break;
+        default:
+            break;
     }
     switch (column.tease_property) {
-        case P::TEASE_ID: return to_qcolor(Colours::VALUE_TEASEID_FORE);
-        case P::DATE: return to_qcolor(Colours::VALUE_DATE_FORE);
-        case P::RATING: return to_qcolor(Colours::VALUE_RATING_FORE);
-        case P::TITLE: return to_qcolor(Colours::VALUE_TITLE_FORE);
-        case P::AUTHOR_ID: return to_qcolor(Colours::VALUE_AUTHORID_FORE);
-        case P::WORD_COUNT: return to_qcolor(Colours::VALUE_WORD_COUNT_FORE);
-        case P::COUNT_OF_IMAGES: return to_qcolor(Colours::VALUE_IMAGE_COUNT_FORE);
-        case P::COUNT_OF_UNIQUE_IMAGES: return to_qcolor(Colours::VALUE_UNIQUE_IMAGE_COUNT_FORE);
-        case P::COUNT_OF_AUDIO: return to_qcolor(Colours::VALUE_AUDIO_COUNT_FORE);
-        case P::COUNT_OF_UNIQUE_AUDIO: return to_qcolor(Colours::VALUE_UNIQUE_AUDIO_COUNT_FORE);
-        default: break;
+        case P::TEASE_ID:
+            return to_qcolor(Colours::VALUE_TEASEID_FORE);
+        case P::DATE:
+            return to_qcolor(Colours::VALUE_DATE_FORE);
+        case P::RATING:
+            return to_qcolor(Colours::VALUE_RATING_FORE);
+        case P::TITLE:
+            return to_qcolor(Colours::VALUE_TITLE_FORE);
+        case P::AUTHOR_ID:
+            return to_qcolor(Colours::VALUE_AUTHORID_FORE);
+        case P::WORD_COUNT:
+            return to_qcolor(Colours::VALUE_WORD_COUNT_FORE);
+        case P::COUNT_OF_IMAGES:
+            return to_qcolor(Colours::VALUE_IMAGE_COUNT_FORE);
+        case P::COUNT_OF_UNIQUE_IMAGES:
+            return to_qcolor(Colours::VALUE_UNIQUE_IMAGE_COUNT_FORE);
+        case P::COUNT_OF_AUDIO:
+            return to_qcolor(Colours::VALUE_AUDIO_COUNT_FORE);
+        case P::COUNT_OF_UNIQUE_AUDIO:
+            return to_qcolor(Colours::VALUE_UNIQUE_AUDIO_COUNT_FORE);
+        default:
+            break;
     }
     return to_qcolor(BaseColour::VALUE_FORE);
 }
 
 QImage render_icon(TableIcon icon, int height, qreal ratio) {
     switch (icon) {
-        case TableIcon::NONE: return {};
-        case TableIcon::TOTM_HEADING: return render_totm_header_image(height, ratio);
-        case TableIcon::STATUS_HEADING: return render_status_image(height, ratio);
-        case TableIcon::EOS: return render_eos_image(height, ratio);
-        case TableIcon::FLASH: return render_flash_image(height, ratio);
-        case TableIcon::REGULAR: return render_regular_image(height, ratio);
-        case TableIcon::AUDIO: return render_audio_image(height, ratio);
-        case TableIcon::TOTM_NOMINEE: return render_totm_nominee_image(height, ratio);
-        case TableIcon::TOTM_WINNER: return render_totm_winner_image(height, ratio);
-        case TableIcon::DELETED_TEASE: return render_deleted_tease_image(height, ratio);
-        case TableIcon::GONE_AUTHOR: return render_gone_author_image(height, ratio);
-        case TableIcon::UNKNOWN_AUTHOR: return render_unknown_author_image(height, ratio);
+        case TableIcon::NONE:
+            return {};
+        case TableIcon::TOTM_HEADING:
+            return render_totm_header_image(height, ratio);
+        case TableIcon::STATUS_HEADING:
+            return render_status_image(height, ratio);
+        case TableIcon::EOS:
+            return render_eos_image(height, ratio);
+        case TableIcon::FLASH:
+            return render_flash_image(height, ratio);
+        case TableIcon::REGULAR:
+            return render_regular_image(height, ratio);
+        case TableIcon::AUDIO:
+            return render_audio_image(height, ratio);
+        case TableIcon::TOTM_NOMINEE:
+            return render_totm_nominee_image(height, ratio);
+        case TableIcon::TOTM_WINNER:
+            return render_totm_winner_image(height, ratio);
+        case TableIcon::DELETED_TEASE:
+            return render_deleted_tease_image(height, ratio);
+        case TableIcon::GONE_AUTHOR:
+            return render_gone_author_image(height, ratio);
+        case TableIcon::UNKNOWN_AUTHOR:
+            return render_unknown_author_image(height, ratio);
     }
     return {};
 }
@@ -113,15 +131,22 @@ TableListPainter::TableListPainter(qreal device_pixel_ratio)
     }
 }
 
-QColor TableListPainter::line_colour() { return to_qcolor(Colours::LINE); }
-QColor TableListPainter::content_background() { return to_qcolor(Colours::ROW_BACK); }
+QColor TableListPainter::line_colour() {
+    return to_qcolor(Colours::LINE);
+}
+QColor TableListPainter::content_background() {
+    return to_qcolor(Colours::ROW_BACK);
+}
 
 int TableListPainter::aligned_left(const QRect& area, int padding_left, int padding_right, int content_width,
                                    TextAlign align) {
     switch (align) {
-        case TextAlign::LEFT: return area.left() + padding_left;
-        case TextAlign::RIGHT: return area.left() + area.width() - padding_right - content_width;
-        case TextAlign::CENTER: break;
+        case TextAlign::LEFT:
+            return area.left() + padding_left;
+        case TextAlign::RIGHT:
+            return area.left() + area.width() - padding_right - content_width;
+        case TextAlign::CENTER:
+            break;
     }
     return area.left() + area.width() / 2 - content_width / 2;
 }
@@ -142,8 +167,8 @@ void TableListPainter::paint_heading(QPainter& painter, const QRect& cell, const
     const int top = cell.top() + G::HEADING_PADDING_TOP;
     if (column.heading_icon != TableIcon::NONE) {
         const QPixmap& image = icon(column.heading_icon);
-        const int left = aligned_left(cell, G::HEADING_PADDING_LEFT, G::HEADING_PADDING_RIGHT, logical_width(image),
-                                      column.align);
+        const int left =
+            aligned_left(cell, G::HEADING_PADDING_LEFT, G::HEADING_PADDING_RIGHT, logical_width(image), column.align);
         painter.drawPixmap(left, top, image);
         return;
     }

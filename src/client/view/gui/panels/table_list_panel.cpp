@@ -105,8 +105,8 @@ void TableListPanel::redraw_headings() {
 
 void TableListPanel::draw_rows_in_view() {
     const int row_count = model_->row_count();
-    const RowRange rows = geometry().rows_in_view(view_->verticalScrollBar()->value(),
-                                                  view_->viewport()->height(), row_count);
+    const RowRange rows =
+        geometry().rows_in_view(view_->verticalScrollBar()->value(), view_->viewport()->height(), row_count);
     const auto& columns = table_list_columns();
     for (int row = rows.first; row <= rows.last; ++row) {
         // Rows that stayed in view have been measured already.
@@ -179,7 +179,9 @@ QMenu* TableListPanel::make_column_menu() {
     return menu;
 }
 
-void TableListPanel::select_row(int row) { selected_tease_index_.set(row); }
+void TableListPanel::select_row(int row) {
+    selected_tease_index_.set(row);
+}
 
 void TableListPanel::popup_row_menu(int row, QPoint global_position) {
     // The callback may replace the list; the match must outlive it.

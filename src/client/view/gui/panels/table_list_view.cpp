@@ -12,7 +12,7 @@
 #include "client/view/gui/panels/table_list_model.hpp"
 #include "client/view/gui/panels/table_list_painter.hpp"
 #include "client/view/gui/theme.hpp"
-#include "client/view/gui/theme_colours.hpp"
+#include "client/view/gui/theme_styles.hpp"
 
 namespace torvix {
 
@@ -88,12 +88,8 @@ TableListView::TableListView(const TableListPainter& painter, const TableColumnL
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(painter.geometry().row_height());
 
-    // The content canvas shows the panel colour where there are no rows.
-    QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Base, to_qcolor(BaseColour::PANEL_BACK));
-    palette.setColor(QPalette::Window, to_qcolor(BaseColour::PANEL_BACK));
-    viewport()->setPalette(palette);
-    viewport()->setAutoFillBackground(true);
+    // The content canvas shows its own colour where there are no rows.
+    apply_canvas_style(*this, Style::Generic::TABLE_CANVAS);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TableListView::view_moved);
 }
@@ -148,8 +144,12 @@ void TableListView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // The selection belongs to the shared value, not to Qt's item selection or drag handling.
-void TableListView::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
-void TableListView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void TableListView::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+}
+void TableListView::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+}
 
 bool TableListView::viewportEvent(QEvent* event) {
     const bool handled = QTableView::viewportEvent(event);

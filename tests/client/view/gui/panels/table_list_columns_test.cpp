@@ -197,7 +197,9 @@ TEST(TableListColumnsTest, AnAuthorWithoutNameShowsUnknownAndTheUnknownIcon) {
     EXPECT_EQ(make_table_cell(column_named("Index"), match, 4).text, "5");
 }
 
-int index_of(std::string_view name) { return find_table_column(name).value(); }
+int index_of(std::string_view name) {
+    return find_table_column(name).value();
+}
 
 TEST(TableColumnLayoutTest, VisibilityFollowsDefaultsUntilChosenAndResetRestoresThem) {
     TableColumnLayout layout;
@@ -251,9 +253,14 @@ TEST(TableColumnLayoutTest, ColumnsOwnTheirWidthAndTheLineAfterIt) {
         std::optional<int> column;
     };
     const Case cases[] = {
-        {-1, std::nullopt},          {0, index_of("Index")}, {11, index_of("Index")},
-        {12, index_of("Hits")},      {23, index_of("Hits")}, {24, index_of("Date")},
-        {14 * 12 + 11, index_of("Unique Audio")},            {15 * 12, std::nullopt},
+        {-1, std::nullopt},
+        {0, index_of("Index")},
+        {11, index_of("Index")},
+        {12, index_of("Hits")},
+        {23, index_of("Hits")},
+        {24, index_of("Date")},
+        {14 * 12 + 11, index_of("Unique Audio")},
+        {15 * 12, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(layout.column_at(c.x), c.column) << c.x;
 }
@@ -274,7 +281,12 @@ TEST(TableListGeometryTest, PointsMapToRowsByTheRowHeight) {
         std::optional<int> row;
     };
     const Case cases[] = {
-        {0, 3, 0}, {20, 3, 0}, {21, 3, 1}, {62, 3, 2}, {63, 3, std::nullopt}, {-1, 3, std::nullopt},
+        {0, 3, 0},
+        {20, 3, 0},
+        {21, 3, 1},
+        {62, 3, 2},
+        {63, 3, std::nullopt},
+        {-1, 3, std::nullopt},
         {0, 0, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(geometry.row_at(c.y, c.row_count), c.row) << c.y;

@@ -25,14 +25,17 @@ namespace {
 
 using table_list_test::make_teases;
 
-int column_index(std::string_view name) { return find_table_column(name).value(); }
+int column_index(std::string_view name) {
+    return find_table_column(name).value();
+}
 
 // Tease n has n mod 4 title matches, so the hits differ from row to row.
 std::vector<TeaseMatch> matches_of(const std::vector<Tease>& teases) {
     std::vector<TeaseMatch> matches;
     for (std::size_t index = 0; index < teases.size(); ++index) {
         std::vector<Indices> spans;
-        for (std::size_t hit = 0; hit < (index + 1) % 4; ++hit) spans.push_back({static_cast<int>(hit), static_cast<int>(hit) + 1});
+        for (std::size_t hit = 0; hit < (index + 1) % 4; ++hit)
+            spans.push_back({static_cast<int>(hit), static_cast<int>(hit) + 1});
         ListOfFieldMatches field_matches;
         if (!spans.empty()) field_matches.push_back(std::make_shared<FieldItemMatch>(TeaseProperty::TITLE, spans));
         matches.emplace_back(static_cast<int>(index) + 1, teases[index], std::move(field_matches));
@@ -43,7 +46,8 @@ std::vector<TeaseMatch> matches_of(const std::vector<Tease>& teases) {
 // The matches of a catalogue without any field matches, numbered from 1.
 std::vector<TeaseMatch> plain_matches_of(const std::vector<Tease>& teases) {
     std::vector<TeaseMatch> matches;
-    for (std::size_t index = 0; index < teases.size(); ++index) matches.emplace_back(static_cast<int>(index) + 1, teases[index]);
+    for (std::size_t index = 0; index < teases.size(); ++index)
+        matches.emplace_back(static_cast<int>(index) + 1, teases[index]);
     return matches;
 }
 
@@ -196,7 +200,8 @@ TEST_F(TableListPanelTest, TheColumnChooserTogglesColumnsAndResetsThem) {
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
     QStringList expected{"Reset columns to default", "-"};
-    for (const TableColumn& column : table_list_columns()) expected << QString::fromUtf8(column.name.data(), column.name.size());
+    for (const TableColumn& column : table_list_columns())
+        expected << QString::fromUtf8(column.name.data(), column.name.size());
     EXPECT_EQ(texts, expected);
     EXPECT_FALSE(menu_action(*menu, "TeaseId")->isChecked());
     EXPECT_TRUE(menu_action(*menu, "Title")->isChecked());
