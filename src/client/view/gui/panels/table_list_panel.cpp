@@ -53,6 +53,9 @@ TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& lis
 }
 
 TableListPanel::~TableListPanel() {
+    // The view outlives this destructor's body as a child; its signals must not reach a half-destroyed panel.
+    disconnect(view_, nullptr, this, nullptr);
+    disconnect(&view_->header(), nullptr, this, nullptr);
     list_of_tease_matches_.remove_listener(list_listener_);
     selected_tease_index_.remove_listener(selection_listener_);
     list_of_active_sort_keys_.remove_listener(sort_keys_listener_);
@@ -68,9 +71,10 @@ void TableListPanel::show_list(const TeaseMatchList& list_of_tease_matches) {
     model_->set_list(list_of_tease_matches);
     column_layout_.clear_widths();
     measured_rows_ = {};
+    // Headings first: scrolling to the top draws rows, which fits widths against the headings.
+    redraw_headings();
     view_->horizontalScrollBar()->setValue(0);
     view_->verticalScrollBar()->setValue(0);
-    redraw_headings();
     draw_rows_in_view();
     view_->set_selected_row(selected_tease_index_.get());
     view_->viewport()->update();

@@ -192,6 +192,12 @@ TEST_F(TableListPanelTest, TheSortedHeadingIsBoldOnItsOwnBackground) {
     const QFontMetrics bold(to_qfont(Font::BOLD));
     EXPECT_GE(panel_->column_layout().width(hits), bold.horizontalAdvance("Hits") + 10);
     EXPECT_GE(panel_->column_layout().width(hits), plain_width);
+
+    // Sorted by another column, the new list starts again from the plain heading (also when the
+    // old list was scrolled, so that going back to the top draws rows at once).
+    view().verticalScrollBar()->setValue(5 * row_height());
+    click_heading("Title");
+    EXPECT_EQ(panel_->column_layout().width(hits), plain_width);
 }
 
 TEST_F(TableListPanelTest, TheColumnChooserTogglesColumnsAndResetsThem) {
