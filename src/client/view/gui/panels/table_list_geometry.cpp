@@ -11,14 +11,14 @@ std::optional<int> TableListGeometry::row_at(int content_y, int row_count) const
     return row < row_count ? std::optional(row) : std::nullopt;
 }
 
-RowRange TableListGeometry::rows_in_view(int top, int height, int row_count) const {
+TableRowRange TableListGeometry::rows_in_view(int top, int height, int row_count) const {
     if (row_count <= 0 || height <= 0) return {};
     const int first = std::max(0, top) / row_height();
     const int last = std::min(row_count - 1, (std::max(0, top) + height - 1) / row_height());
     return {first, last};
 }
 
-RowRange TableListGeometry::rows_fully_in_view(int top, int height, int row_count) const {
+TableRowRange TableListGeometry::rows_fully_in_view(int top, int height, int row_count) const {
     if (row_count <= 0 || height <= 0) return {};
     top = std::max(0, top);
     const int first = (top + row_height() - 1) / row_height();

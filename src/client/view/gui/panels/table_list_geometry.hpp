@@ -5,13 +5,13 @@
 namespace torvix {
 
 // Rows a range covers, both ends included; empty when last < first.
-struct RowRange {
+struct TableRowRange {
     int first = 0;
     int last = -1;
 
     [[nodiscard]] bool empty() const { return last < first; }
     [[nodiscard]] bool contains(int row) const { return row >= first && row <= last; }
-    friend bool operator==(const RowRange&, const RowRange&) = default;
+    friend bool operator==(const TableRowRange&, const TableRowRange&) = default;
 };
 
 // The pixel geometry of the table list, derived from the height of one line of text.
@@ -44,9 +44,9 @@ public:
     // The row under a content y, if there is one.
     [[nodiscard]] std::optional<int> row_at(int content_y, int row_count) const;
     // Every row at least partly in a view from top over height pixels.
-    [[nodiscard]] RowRange rows_in_view(int top, int height, int row_count) const;
+    [[nodiscard]] TableRowRange rows_in_view(int top, int height, int row_count) const;
     // Rows whose top and bottom (without the line) are both in the view.
-    [[nodiscard]] RowRange rows_fully_in_view(int top, int height, int row_count) const;
+    [[nodiscard]] TableRowRange rows_fully_in_view(int top, int height, int row_count) const;
     // The top of the view that puts the row in the middle of a view of that height.
     [[nodiscard]] int centred_top(int row, int row_count, int height) const;
 

@@ -109,7 +109,7 @@ void TableListPanel::redraw_headings() {
 
 void TableListPanel::draw_rows_in_view() {
     const int row_count = model_->row_count();
-    const RowRange rows =
+    const TableRowRange rows =
         geometry().rows_in_view(view_->verticalScrollBar()->value(), view_->viewport()->height(), row_count);
     const auto& columns = table_list_columns();
     for (int row = rows.first; row <= rows.last; ++row) {

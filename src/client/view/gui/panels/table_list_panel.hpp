@@ -78,7 +78,7 @@ private:
     TableListModel* model_;
     TableListView* view_;
     // The rows whose widths have been taken since the last new list or column change.
-    RowRange measured_rows_;
+    TableRowRange measured_rows_;
 
     NewValueListener<TeaseMatchList> list_listener_;
     NewValueListener<std::optional<int>> selection_listener_;

@@ -295,11 +295,11 @@ TEST(TableListGeometryTest, PointsMapToRowsByTheRowHeight) {
 TEST(TableListGeometryTest, RowsInViewAndFullyInView) {
     const TableListGeometry geometry(17);
     // A view of 100 pixels from 30 reaches down to 129: row 1 (21..41) to row 6 (126..146).
-    EXPECT_EQ(geometry.rows_in_view(30, 100, 50), (RowRange{1, 6}));
-    EXPECT_EQ(geometry.rows_in_view(30, 100, 4), (RowRange{1, 3}));
+    EXPECT_EQ(geometry.rows_in_view(30, 100, 50), (TableRowRange{1, 6}));
+    EXPECT_EQ(geometry.rows_in_view(30, 100, 4), (TableRowRange{1, 3}));
     EXPECT_TRUE(geometry.rows_in_view(0, 100, 0).empty());
     // Row 2 starts at 42 (fully below 30); row 5 ends at 105 + 18 = 123 <= 129; row 6 ends at 144.
-    EXPECT_EQ(geometry.rows_fully_in_view(30, 100, 50), (RowRange{2, 5}));
+    EXPECT_EQ(geometry.rows_fully_in_view(30, 100, 50), (TableRowRange{2, 5}));
 }
 
 TEST(TableListGeometryTest, CentringPutsTheRowInTheMiddle) {

@@ -368,7 +368,7 @@ TEST_F(TableListPanelTest, WidthsFitTheRowsThatHaveComeIntoView) {
     const QFontMetrics metrics(to_qfont(Font::NORMAL));
     // The widest of the titles in view (rows from 0), each with its padding.
     const auto widest_title_in_view = [&] {
-        const RowRange rows = panel_->geometry().rows_in_view(0, content().height(), 200);
+        const TableRowRange rows = panel_->geometry().rows_in_view(0, content().height(), 200);
         int widest = 0;
         for (int row = rows.first; row <= rows.last; ++row) {
             widest = std::max(widest, metrics.horizontalAdvance(text_at(row, "Title")) + 10);
