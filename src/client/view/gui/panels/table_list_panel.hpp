@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QFrame>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "client/database/tease.hpp"
+#include "client/util/tease_match_sorter.hpp"
+#include "client/view/gui/panels/table_column_layout.hpp"
+#include "client/view/gui/panels/table_list_geometry.hpp"
+#include "client/view/gui/panels/table_list_painter.hpp"
+#include "client/view/gui/popup_menu_callbacks.hpp"
+#include "client/view/gui/tease_match_list.hpp"
+#include "client/view/gui/util/datum_listener.hpp"
+#include "client/view/gui/util/value_datum.hpp"
+
+class QMenu;
+
+namespace torvix {
+
+class TableListModel;
+class TableListView;
+
+// Opens a tease, as a double click on its row asks.
+using OpenTeaseCallback = std::function<void(const Tease& tease)>;
+
+// The result list as a table: one row per match, one column per property, only the rows in
+// view drawn, widths fitted to what has been shown. A heading click sorts the whole result; a
+// right click on the headings chooses the columns. The list, the selected row and the sort
+// order are shared with the other panels through the given values.
+class TableListPanel final : public QFrame {
+    Q_OBJECT
+
+public:
+    // The values and the sorter are borrowed and must outlive the panel.
+    TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
+                   IValueDatum<std::optional<int>>& selected_tease_index, const ITeaseMatchSorter& sorter,
+                   IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys, OpenTeaseCallback open_tease,
+                   PopupTeaseMenuCallback popup_tease_menu);
+    ~TableListPanel() override;
+    TableListPanel(const TableListPanel&) = delete;
+    TableListPanel& operator=(const TableListPanel&) = delete;
+
+    // Sorts the whole result by the column, as a click on its heading does.
+    void sort_by_column(int column);
+    // The column chooser, built unshown; it deletes itself when closed.
+    [[nodiscard]] QMenu* make_column_menu();
+
+    [[nodiscard]] TableListView& view() const { return *view_; }
+    [[nodiscard]] const TableColumnLayout& column_layout() const { return column_layout_; }
+    [[nodiscard]] const TableListGeometry& geometry() const { return painter_.geometry(); }
+    // The content x where the column's cell begins (after the line before it), scrolling ignored.
+    [[nodiscard]] int column_left(int column) const;
+
+private:
+    void show_list(const TeaseMatchList& list_of_tease_matches);
+    void show_selection(const std::optional<int>& selected_index);
+    void bring_into_view(int row);
+    void redraw_headings();
+    void draw_rows_in_view();
+    void refit_columns();
+    void apply_column_widths();
+    void select_row(int row);
+    void popup_row_menu(int row, QPoint global_position);
+    void open_row(int row);
+
+    IValueDatum<TeaseMatchList>& list_of_tease_matches_;
+    IValueDatum<std::optional<int>>& selected_tease_index_;
+    const ITeaseMatchSorter& sorter_;
+    IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys_;
+    OpenTeaseCallback open_tease_;
+    PopupTeaseMenuCallback popup_tease_menu_;
+
+    TableListPainter painter_;
+    TableColumnLayout column_layout_;
+    TableListModel* model_;
+    TableListView* view_;
+    // The rows whose widths have been taken since the last new list or column change.
+    TableRowRange measured_rows_;
+
+    NewValueListener<TeaseMatchList> list_listener_;
+    NewValueListener<std::optional<int>> selection_listener_;
+    BasicListener sort_keys_listener_;
+};
+
+}  // namespace torvix
