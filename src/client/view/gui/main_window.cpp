@@ -18,8 +18,9 @@
 #include "client/view/gui/panels/browse_panel.hpp"
 #include "client/view/gui/panels/match_info_panel.hpp"
 #include "client/view/gui/panels/raw_query_panel.hpp"
-#include "client/view/gui/panels/result_panel_placeholder.hpp"
+#include "client/view/gui/panels/table_list_panel.hpp"
 #include "client/view/gui/panels/tease_card_list_panel.hpp"
+#include "client/view/gui/panels/text_matches_panel.hpp"
 #include "client/view/gui/panels/toolbar_panel.hpp"
 #include "client/view/gui/popup_menu_state.hpp"
 #include "client/view/gui/summary_page.hpp"
@@ -153,7 +154,10 @@ void MainWindow::build_window() {
         [this] { reset_results(); }, list_frame);
     inner_splitter_ = new QSplitter(Qt::Horizontal, list_frame);
     inner_splitter_->setObjectName("inner_splitter");
-    inner_splitter_->addWidget(new ResultPanelPlaceholder("table_list_panel", "table list", inner_splitter_));
+    inner_splitter_->addWidget(new TableListPanel(
+        inner_splitter_, values_.list_of_tease_matches, values_.selected_tease_index, sorter_,
+        values_.list_of_active_sort_keys, [this](const Tease& tease) { open_with_launcher(open_tease_request(tease)); },
+        popup_tease_menu_callback()));
     inner_splitter_->addWidget(new TeaseCardListPanel(
         inner_splitter_, values_.list_of_tease_matches, values_.selected_tease_index, data_set_.thumbnail_database,
         [this](const Tease& tease) { open_with_launcher(open_tease_request(tease)); }, popup_tease_menu_callback()));
@@ -166,7 +170,13 @@ void MainWindow::build_window() {
     list_layout->setColumnStretch(1, 1);
 
     outer_splitter_->addWidget(list_frame);
-    outer_splitter_->addWidget(new ResultPanelPlaceholder("text_matches_panel", "text matches", outer_splitter_));
+    auto* text_matches_panel = new TextMatchesPanel(
+        outer_splitter_, values_.list_of_tease_matches, values_.selected_tease_index,
+        values_.show_only_matching_pages, values_.abbreviate_text, values_.show_page_refs, popup_page_menu_callback());
+    // Its option row would otherwise keep the divider from its place on narrow windows; the
+    // pane clips instead.
+    text_matches_panel->setMinimumWidth(1);
+    outer_splitter_->addWidget(text_matches_panel);
     outer_splitter_->setStretchFactor(0, 1);
     outer_splitter_->setStretchFactor(1, 1);
 

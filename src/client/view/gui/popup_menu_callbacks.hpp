@@ -16,6 +16,9 @@ enum class PopupOrigin { LIST_ROW = 0, TEASE_CARD = 1 };
 using PopupTeaseMenuCallback =
     std::function<void(QWidget* widget, int screen_x, int screen_y, const TeaseMatch& tease_match, PopupOrigin origin)>;
 
+// Called by the list panels to open a tease (a double click).
+using OpenTeaseCommand = std::function<void(const Tease& tease)>;
+
 // Called by the text panel: the page under the pointer, if any, and whether the tease has
 // matching pages.
 using PopupPageMenuCallback =

@@ -133,8 +133,8 @@ TEST_F(MainWindowTest, LayoutPlacesThePanelsAndTheDividers) {
     EXPECT_EQ(outer->sizes().at(0), 1024 * 85 / 100);
     EXPECT_EQ(inner->sizes().at(0), inner->width() / 2);
     EXPECT_EQ(outer->widget(0)->objectName(), "list_frame");
-    EXPECT_EQ(outer->widget(1)->objectName(), "text_matches_panel_placeholder");
-    EXPECT_EQ(inner->widget(0)->objectName(), "table_list_panel_placeholder");
+    EXPECT_EQ(outer->widget(1)->objectName(), "text_matches_panel");
+    EXPECT_EQ(inner->widget(0)->objectName(), "table_list_panel");
     EXPECT_EQ(inner->widget(1)->objectName(), "card_list_panel");
 
     QWidget* query = window.findChild<QWidget*>("query_panel");
@@ -162,12 +162,13 @@ TEST_F(MainWindowTest, DrawsPanelsOnTheWindowBackgroundWithLightDividers) {
         return image.pixelColor(widget->mapTo(&window, point)).name().toUpper();
     };
     QWidget* browse = window.findChild<QWidget*>("browse_panel");
-    QWidget* text_panel = window.findChild<QWidget*>("text_matches_panel_placeholder");
+    QWidget* text_panel = window.findChild<QWidget*>("text_matches_panel");
     auto* outer = window.findChild<QSplitter*>("outer_splitter");
     ASSERT_TRUE(browse && text_panel && outer);
     // The margin right of the browse panel shows the window background.
     EXPECT_EQ(colour_at(browse, QPoint(browse->width() + 2, browse->height() / 2)), "#888888");
-    EXPECT_EQ(colour_at(text_panel, QPoint(text_panel->width() / 2, 5)), "#444444");
+    // Below the banner the text panel shows its canvas.
+    EXPECT_EQ(colour_at(text_panel, QPoint(text_panel->width() / 3, text_panel->height() * 3 / 4)), "#444444");
     QWidget* handle = outer->handle(1);
     EXPECT_EQ(colour_at(handle, QPoint(handle->width() / 2, handle->height() / 2)), "#DDDDDD");
 }
@@ -249,9 +250,12 @@ TEST_F(MainWindowTest, ResetResultsClearsTheSelectionBeforeTheListChanges) {
 TEST_F(MainWindowTest, BrowseCheckBoxesFollowTheSummaryOptions) {
     MainWindow& window = open_window(make_data_set(1));
     MainWindowValues& values = window.values();
-    auto* only_matching = window.findChild<QCheckBox*>("only_matching_pages_check_box");
-    auto* abbreviate = window.findChild<QCheckBox*>("abbreviate_check_box");
-    auto* page_refs = window.findChild<QCheckBox*>("page_refs_check_box");
+    // The text panel has check boxes of the same names for its own options.
+    auto* browse = window.findChild<QWidget*>("browse_panel");
+    ASSERT_TRUE(browse);
+    auto* only_matching = browse->findChild<QCheckBox*>("only_matching_pages_check_box");
+    auto* abbreviate = browse->findChild<QCheckBox*>("abbreviate_check_box");
+    auto* page_refs = browse->findChild<QCheckBox*>("page_refs_check_box");
     ASSERT_TRUE(only_matching && abbreviate && page_refs);
     EXPECT_EQ(only_matching->text(), "Only matching pages");
     EXPECT_TRUE(only_matching->isChecked());

@@ -15,7 +15,7 @@ namespace torvix {
 TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                                IValueDatum<std::optional<int>>& selected_tease_index, const ITeaseMatchSorter& sorter,
                                IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys,
-                               OpenTeaseCallback open_tease, PopupTeaseMenuCallback popup_tease_menu)
+                               OpenTeaseCommand open_tease, PopupTeaseMenuCallback popup_tease_menu)
     : QFrame(parent),
       list_of_tease_matches_(list_of_tease_matches),
       selected_tease_index_(selected_tease_index),

@@ -23,9 +23,6 @@ namespace torvix {
 class TableListModel;
 class TableListView;
 
-// Opens a tease, as a double click on its row asks.
-using OpenTeaseCallback = std::function<void(const Tease& tease)>;
-
 // The result list as a table: one row per match, one column per property, only the rows in
 // view drawn, widths fitted to what has been shown. A heading click sorts the whole result; a
 // right click on the headings chooses the columns. The list, the selected row and the sort
@@ -37,7 +34,7 @@ public:
     // The values and the sorter are borrowed and must outlive the panel.
     TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                    IValueDatum<std::optional<int>>& selected_tease_index, const ITeaseMatchSorter& sorter,
-                   IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys, OpenTeaseCallback open_tease,
+                   IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys, OpenTeaseCommand open_tease,
                    PopupTeaseMenuCallback popup_tease_menu);
     ~TableListPanel() override;
     TableListPanel(const TableListPanel&) = delete;
@@ -70,7 +67,7 @@ private:
     IValueDatum<std::optional<int>>& selected_tease_index_;
     const ITeaseMatchSorter& sorter_;
     IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys_;
-    OpenTeaseCallback open_tease_;
+    OpenTeaseCommand open_tease_;
     PopupTeaseMenuCallback popup_tease_menu_;
 
     TableListPainter painter_;

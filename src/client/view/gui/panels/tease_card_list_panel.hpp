@@ -38,8 +38,6 @@ class TeaseCardListPanel : public StyledFrame {
     Q_OBJECT
 
 public:
-    using OpenTeaseCommand = std::function<void(const Tease& tease)>;
-
     // The datums and the thumbnail database are borrowed and must outlive the panel.
     TeaseCardListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                        IValueDatum<std::optional<int>>& selected_tease_index,
