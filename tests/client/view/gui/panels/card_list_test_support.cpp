@@ -1,5 +1,7 @@
 #include "card_list_test_support.hpp"
 
+#include <gtest/gtest.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <chrono>
@@ -20,14 +22,27 @@ TeaseFields numbered_tease(int number) {
     return fields;
 }
 
-QByteArray png_bytes(int width, int height, const QColor& colour) {
+namespace {
+
+QByteArray encoded_image(int width, int height, const QColor& colour, const char* format) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // Without the format's image plugin the bytes stay empty, which a thumbnail shows as "None".
+    if (!image.save(&buffer, format)) ADD_FAILURE() << "cannot encode " << format;
     return bytes;
+}
+
+}  // namespace
+
+QByteArray png_bytes(int width, int height, const QColor& colour) {
+    return encoded_image(width, height, colour, "PNG");
+}
+
+QByteArray jpeg_bytes(int width, int height, const QColor& colour) {
+    return encoded_image(width, height, colour, "JPEG");
 }
 
 ThumbnailDatabase make_thumbnail_database(const std::vector<std::pair<std::string, QByteArray>>& images) {

@@ -19,6 +19,9 @@ namespace torvix::card_list_test {
 // The bytes of a PNG image of one colour.
 [[nodiscard]] QByteArray png_bytes(int width, int height, const QColor& colour = Qt::red);
 
+// The bytes of a JPEG image of one colour (most catalogue thumbnails are JPEGs).
+[[nodiscard]] QByteArray jpeg_bytes(int width, int height, const QColor& colour = Qt::red);
+
 // A thumbnail store holding exactly these keys and bytes.
 [[nodiscard]] ThumbnailDatabase make_thumbnail_database(const std::vector<std::pair<std::string, QByteArray>>& images);
 

@@ -15,6 +15,7 @@
 namespace torvix {
 namespace {
 
+using card_list_test::jpeg_bytes;
 using card_list_test::make_thumbnail_database;
 using card_list_test::numbered_tease;
 using card_list_test::png_bytes;
@@ -23,6 +24,7 @@ TEST(CardThumbnailCacheTest, DecodesFitsOrNamesWhyThereIsNoImage) {
     const ThumbnailDatabase database = make_thumbnail_database({
         {"wide", png_bytes(256, 64)},
         {"small", png_bytes(32, 64)},
+        {"jpeg", jpeg_bytes(60, 120)},
         {"garbage", QByteArray("not an image")},
         {"empty", QByteArray()},
     });
@@ -32,8 +34,8 @@ TEST(CardThumbnailCacheTest, DecodesFitsOrNamesWhyThereIsNoImage) {
         QString placeholder;
     };
     const Case cases[] = {
-        {"wide", {128, 32}, {}},        {"small", {64, 128}, {}},  // small images grow to the box
-        {"garbage", {}, "[ Invalid ]"}, {"empty", {}, "[ None ]"}, {"missing", {}, "[ None ]"},
+        {"wide", {128, 32}, {}}, {"small", {64, 128}, {}},  // small images grow to the box
+        {"jpeg", {64, 128}, {}}, {"garbage", {}, "[ Invalid ]"}, {"empty", {}, "[ None ]"}, {"missing", {}, "[ None ]"},
     };
     CardThumbnailCache cache(database);
     for (const Case& c : cases) {
