@@ -17,8 +17,8 @@ torvix_gui_component(update_dialog
 torvix_gui_tests(update_dialog
   SOURCES
     client/updater/updater_test_support.cpp
+    client/view/update_test_site.cpp
     client/view/update_plan_rows_test.cpp
     client/view/gui/dialogs/format_markdown_into_text_test.cpp
-    client/view/gui/dialogs/update_dialog_test_support.cpp
     client/view/gui/dialogs/update_dialog_test.cpp
   LINKS torvix_gui_update_dialog OpenSSL::Crypto)
