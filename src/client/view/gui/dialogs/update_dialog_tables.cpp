@@ -1,5 +1,6 @@
 #include "client/view/gui/dialogs/update_dialog_tables.hpp"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +88,26 @@ QWidget* switch_button_cell(QWidget& parent, const std::string& variant_name, co
     return cell;
 }
 
+// The rendered change log over a cell of its own background, so that the text's padding and
+// the rest of a row made taller by its neighbours show no grid colour.
+QWidget* change_log_cell(QWidget& parent, std::string_view change_log, std::string_view text_style) {
+    auto* cell = new QFrame(&parent);
+    auto* changes = new StyledText(StyledTextOptions{.style = std::string(text_style),
+                                                     .width_in_characters = 20,
+                                                     .wrap = TextWrap::WORD,
+                                                     .disable_for_scrolling = true},
+                                   cell);
+    FormatMarkdownIntoText(*changes).format(change_log);
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Window, changes->palette().color(QPalette::Base));
+    cell->setPalette(palette);
+    cell->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(changes, 0, Qt::AlignTop);
+    return cell;
+}
+
 }  // namespace
 
 ScrollableFrame* make_variants_table(QWidget& parent, const std::vector<VariantRow>& rows,
@@ -159,13 +180,7 @@ ScrollableFrame* make_releases_table(QWidget& parent, const std::vector<ReleaseR
         const std::string_view text_style = row.is_newer ? Style::InTable::NEW_VALUE_TEXT : Style::InTable::READONLY_TEXT;
         table.label(row_index, 0, row.version_text, label_style);
         table.label(row_index, 1, row.date_text, label_style);
-        auto* changes = new StyledText(StyledTextOptions{.style = std::string(text_style),
-                                                         .width_in_characters = 20,
-                                                         .wrap = TextWrap::WORD,
-                                                         .disable_for_scrolling = true},
-                                       &table.cells());
-        FormatMarkdownIntoText(*changes).format(row.version->log());
-        table.widget(row_index, 2, changes);
+        table.widget(row_index, 2, change_log_cell(table.cells(), row.version->log(), text_style));
         ++row_index;
     }
     table.stretch_column(2);

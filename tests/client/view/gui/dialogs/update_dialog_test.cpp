@@ -163,7 +163,7 @@ protected:
 
     static std::string cell_text(const QWidget& cell) {
         if (const auto* label = qobject_cast<const QLabel*>(&cell)) return label->text().toStdString();
-        if (const auto* text = qobject_cast<const StyledText*>(&cell)) return text->toPlainText().toStdString();
+        if (const auto* text = cell.findChild<StyledText*>()) return text->toPlainText().toStdString();
         if (const auto* button = cell.findChild<QPushButton*>()) return "[" + button->text().toStdString() + "]";
         return "";
     }
@@ -354,10 +354,11 @@ TEST_F(UpdateDialogTest, AnUpgradeFillsTheTablesOfThePlan) {
     };
     EXPECT_EQ(style_at(1, 0), Style::InTable::NEW_VALUE_LABEL);
     EXPECT_EQ(style_at(2, 1), Style::InTable::VALUE_LABEL);
-    EXPECT_EQ(static_cast<StyledText*>(grid->itemAtPosition(1, 2)->widget())->style_name(),
-              Style::InTable::NEW_VALUE_TEXT);
-    EXPECT_EQ(static_cast<StyledText*>(grid->itemAtPosition(3, 2)->widget())->style_name(),
-              Style::InTable::READONLY_TEXT);
+    const auto text_style_at = [grid](int row) {
+        return grid->itemAtPosition(row, 2)->widget()->findChild<StyledText*>()->style_name();
+    };
+    EXPECT_EQ(text_style_at(1), Style::InTable::NEW_VALUE_TEXT);
+    EXPECT_EQ(text_style_at(3), Style::InTable::READONLY_TEXT);
 }
 
 TEST_F(UpdateDialogTest, SwitchPlansForAnotherVariantAndBack) {
