@@ -7,10 +7,12 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <atomic>
 #include <future>
 
@@ -359,6 +361,54 @@ TEST_F(UpdateDialogTest, AnUpgradeFillsTheTablesOfThePlan) {
     };
     EXPECT_EQ(text_style_at(1), Style::InTable::NEW_VALUE_TEXT);
     EXPECT_EQ(text_style_at(3), Style::InTable::READONLY_TEXT);
+}
+
+// Turns the wheel once with the pointer over the middle of `target`, as the platform delivers it:
+// to the widget under the pointer, then up its parents until one takes it.
+void turn_wheel_over(QWidget& window, const QWidget& target, int delta) {
+    const QPoint global = target.mapToGlobal(target.rect().center());
+    QWidget* under_pointer = window.childAt(window.mapFromGlobal(global));
+    ASSERT_NE(under_pointer, nullptr);
+    for (QWidget* receiver = under_pointer; receiver != nullptr; receiver = receiver->parentWidget()) {
+        QWheelEvent event(receiver->mapFromGlobal(QPointF(global)), QPointF(global), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(receiver, &event);
+        if (event.isAccepted()) return;
+    }
+}
+
+TEST_F(UpdateDialogTest, TheWheelScrollsATableOverItsChangeLogsAndButtons) {
+    std::vector<Release> releases{StandardReleases::MAIN_1_2_0, StandardReleases::MAIN_1_3_0};
+    for (int patch = 1; patch <= 12; ++patch) {
+        Release release = StandardReleases::MAIN_1_0_0;
+        release.version = "1.0." + std::to_string(patch);
+        releases.push_back(release);
+    }
+    std::vector<std::pair<std::string, std::vector<Release>>> variants{{"main", releases}};
+    for (int number = 1; number <= 12; ++number) {
+        variants.emplace_back("extra" + std::to_string(number), std::vector<Release>{StandardReleases::LITE_0_9_0});
+    }
+    site.publish(variants, {{"1.3.0", CHANGE_LOG_1_3_0}});
+    open_and_check();
+
+    struct WheelCase {
+        UpdateDialog::Tab tab;
+        // The cell of a change log or a Switch button under the pointer.
+        int row;
+        int column;
+    };
+    for (const WheelCase& c : {WheelCase{UpdateDialog::UPDATE_TAB, 1, 2}, WheelCase{UpdateDialog::VARIANTS_TAB, 2, 0}}) {
+        dialog->notebook().setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        ScrollableFrame& frame = *dialog->table_of(c.tab);
+        ASSERT_GT(frame.scroll_bar().maximum(), 0) << c.tab;
+        auto* grid = static_cast<QGridLayout*>(frame.content_frame().layout());
+        const QWidget* cell = grid->itemAtPosition(c.row, c.column)->widget();
+        const QWidget* change_log = cell->findChild<StyledText*>();
+        const QWidget* button = cell->findChild<QPushButton*>();
+        turn_wheel_over(*dialog, change_log != nullptr ? *change_log : *button, -120);
+        EXPECT_GT(frame.scroll_bar().value(), 0) << c.tab;
+    }
 }
 
 TEST_F(UpdateDialogTest, SwitchPlansForAnotherVariantAndBack) {
