@@ -125,7 +125,8 @@ void UpdateDialog::start() {
         focus_button(CANCEL_COLUMN);
         return;
     }
-    // After the dialog is on screen, so that the first lines of the log show as they come.
+    // On the next turn of the event loop: the opener gets the dialog back at once, and the log
+    // shows its first lines on a dialog already on screen.
     QTimer::singleShot(0, this, [this] { check_for_updates(); });
 }
 
@@ -136,6 +137,9 @@ ScrollableFrame* UpdateDialog::table_of(Tab tab) const {
 void UpdateDialog::switch_variant(std::optional<std::string> variant_name) {
     if (is_working_) return;
     requested_variant_name_ = std::move(variant_name);
+    // The old plan is no longer the one asked for, even before the new check begins.
+    update_strategy_.reset();
+    hide_button(UPDATE_COLUMN);
     // The Switch button that asked is destroyed by the check: not while it is still signalling.
     QTimer::singleShot(0, this, [this] { check_for_updates(); });
 }
