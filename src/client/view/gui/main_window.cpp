@@ -403,9 +403,8 @@ void MainWindow::generate_summary() {
 
 // ---- Dialogs ------------------------------------------------------------------------------------
 
-// The update, statistics and configuration dialogs are not part of the application yet; their
-// buttons are in place and open nothing until then.
-void MainWindow::open_update_dialog() {}
+// The statistics and configuration dialogs are not part of the application yet; their buttons
+// are in place and open nothing until then.
 void MainWindow::open_stats_dialog() {}
 void MainWindow::open_config_dialog() {}
 

@@ -1,11 +1,16 @@
 // The main window's commands that end in a dialog: prompts, launch and summary logs, About.
 #include <QPointer>
 
+#include "client/updater/file_hasher.hpp"
+#include "client/updater/file_tester.hpp"
+#include "client/updater/temp_directory.hpp"
 #include "client/view/gui/dialogs/about_dialog.hpp"
+#include "client/view/gui/dialogs/update_dialog.hpp"
 #include "client/view/gui/dialogs/log_dialog.hpp"
 #include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/main_window.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
+#include "common/internet/url_scraper_factory.hpp"
 
 namespace torvix {
 
@@ -33,6 +38,16 @@ void MainWindow::run_in_log_dialog(const std::string& title, const std::function
         close_when_idle_ = false;
         close();
     }
+}
+
+void MainWindow::open_update_dialog() {
+    // A prepared update leaves its action in the cell, then closes the window through this.
+    UpdateDialog::open(this, update_config_, data_set_.local_manifest.get(), std::make_unique<LocalFileHasher>(),
+                       std::make_unique<LocalFileTester>(), std::make_unique<UrlScraperFactory>(),
+                       std::make_unique<TempDirectoryCreator>(), shutdown_action_cell_,
+                       [window = QPointer<MainWindow>(this)] {
+                           if (window != nullptr) window->close_application();
+                       });
 }
 
 void MainWindow::open_about_dialog() {

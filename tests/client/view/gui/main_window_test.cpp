@@ -173,20 +173,26 @@ TEST_F(MainWindowTest, DrawsPanelsOnTheWindowBackgroundWithLightDividers) {
     EXPECT_EQ(colour_at(handle, QPoint(handle->width() / 2, handle->height() / 2)), "#DDDDDD");
 }
 
-TEST_F(MainWindowTest, AboutButtonOpensTheAboutDialogAndTheOthersNothingYet) {
+TEST_F(MainWindowTest, ToolbarButtonsOpenTheirDialogs) {
+    const std::vector<std::pair<QString, QString>> cases{
+        {"About", "About Torvix"},
+        {"Update", "Update"},
+    };
     MainWindow& window = open_window(make_data_set(1));
     QWidget* toolbar = window.findChild<QWidget*>("toolbar_panel");
-    for (QPushButton* button : toolbar->findChildren<QPushButton*>()) {
-        if (button->text() != "About") button->click();
+    ASSERT_TRUE(toolbar);
+    for (const auto& [button_text, title] : cases) {
+        SCOPED_TRACE(button_text.toStdString());
+        for (QPushButton* button : toolbar->findChildren<QPushButton*>()) {
+            if (button->text() == button_text) button->click();
+        }
+        const auto dialogs = window.findChildren<QDialog*>();
+        ASSERT_EQ(dialogs.size(), 1);
+        EXPECT_EQ(dialogs.front()->windowTitle(), title);
+        dialogs.front()->close();
+        // Closed dialogs delete themselves on the next turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_EQ(window.findChildren<QDialog*>().size(), 0);
-    for (QPushButton* button : toolbar->findChildren<QPushButton*>()) {
-        if (button->text() == "About") button->click();
-    }
-    const auto about = window.findChildren<AboutDialog*>();
-    ASSERT_EQ(about.size(), 1);
-    EXPECT_EQ(about.front()->windowTitle(), "About Torvix");
-    about.front()->close();
 }
 
 // ---- Match information
