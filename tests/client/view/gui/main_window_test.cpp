@@ -30,6 +30,12 @@
 #include "client/view/gui/dialogs/log_dialog.hpp"
 #include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/panels/match_info_panel.hpp"
+#include "client/view/gui/panels/table_list_geometry.hpp"
+#include "client/view/gui/panels/table_list_panel.hpp"
+#include "client/view/gui/panels/table_list_view.hpp"
+#include "client/view/gui/panels/tease_card_list_panel.hpp"
+#include "client/view/gui/panels/text_matches_panel.hpp"
+#include "client/view/gui/widgets/styled_canvas.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
 #include "client/view/gui/widgets/styled_text.hpp"
@@ -193,6 +199,36 @@ TEST_F(MainWindowTest, ToolbarButtonsOpenTheirDialogs) {
         // Closed dialogs delete themselves on the next turn.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(MainWindowTest, SelectionIsSharedByTheTableTheCardsAndTheTextPanel) {
+    MainWindow& window = open_window(make_data_set(12));
+    auto* table = window.findChild<TableListPanel*>("table_list_panel");
+    auto* cards = window.findChild<TeaseCardListPanel*>("card_list_panel");
+    auto* text = window.findChild<TextMatchesPanel*>("text_matches_panel");
+    ASSERT_TRUE(table && cards && text);
+    const auto shown_is_match = [&](int index) {
+        return text->shown_tease_match() == &window.values().list_of_tease_matches.get()->at(index);
+    };
+
+    // A card clicked in the second row of cards.
+    constexpr int CARD_HEIGHT = 152;
+    QTest::mouseClick(&cards->canvas(), Qt::LeftButton, {}, QPoint(20, CARD_HEIGHT + 10));
+    EXPECT_EQ(window.values().selected_tease_index.get(), 1);
+    EXPECT_EQ(cards->selected_card_index(), 1);
+    EXPECT_TRUE(shown_is_match(1));
+
+    // A table row clicked: the cards and the text follow.
+    const int row_height = table->geometry().row_height();
+    QTest::mouseClick(table->view().viewport(), Qt::LeftButton, {}, QPoint(10, 3 * row_height + row_height / 2));
+    EXPECT_EQ(window.values().selected_tease_index.get(), 3);
+    EXPECT_EQ(cards->selected_card_index(), 3);
+    EXPECT_TRUE(shown_is_match(3));
+
+    // A new result list clears the selection everywhere.
+    window.reset_results();
+    EXPECT_EQ(cards->selected_card_index(), std::nullopt);
+    EXPECT_EQ(text->shown_tease_match(), nullptr);
 }
 
 // ---- Match information
