@@ -16,9 +16,7 @@ LogDialog::LogDialog(QWidget* parent, const std::string& title, bool debug_enabl
     auto* layout = new QVBoxLayout(&content_frame());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(log_text_);
-    // The box fills the dialog whatever its line count says.
-    log_text_->textbox().setMinimumHeight(0);
-    log_text_->textbox().setMaximumHeight(QWIDGETSIZE_MAX);
+    log_text_->fill_available_height();
 }
 
 QPointer<LogDialog> LogDialog::open(QWidget* parent, const std::string& title, bool debug_enabled) {

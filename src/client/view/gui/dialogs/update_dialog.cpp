@@ -87,10 +87,7 @@ UpdateDialog::UpdateDialog(QWidget* owner, UpdateConfig update_config, const ILo
     setAttribute(Qt::WA_DeleteOnClose);
     set_widget_style(*notebook_, Style::Generic::NOTEBOOK);
     notebook_->setObjectName(QStringLiteral("update_notebook"));
-    // The log fills its tab whatever its line count says.
-    log_->textbox().setMinimumHeight(0);
-    log_->textbox().setMaximumHeight(QWIDGETSIZE_MAX);
-    log_->textbox().setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    log_->fill_available_height();
     pages_[LOG_TAB] = log_;
     notebook_->addTab(log_, QString::fromLatin1(TAB_TITLES[LOG_TAB]));
     for (int tab = UPDATE_TAB; tab < TAB_COUNT; ++tab) {

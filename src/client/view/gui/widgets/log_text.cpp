@@ -76,6 +76,13 @@ LogText::LogText(int display_line_count, QWidget* parent)
     layout->addWidget(textbox_);
 }
 
+void LogText::fill_available_height() {
+    textbox_->setMinimumHeight(0);
+    textbox_->setMaximumHeight(QWIDGETSIZE_MAX);
+    textbox_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
 bool LogText::any_warnings_or_errors() const {
     return warning_printer_.call_count() > 0 || error_printer_.call_count() > 0 || fatal_printer_.call_count() > 0;
 }

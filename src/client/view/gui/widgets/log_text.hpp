@@ -52,6 +52,9 @@ public:
     explicit LogText(int display_line_count = 3, QWidget* parent = nullptr);
 
     [[nodiscard]] StyledText& textbox() { return *textbox_; }
+
+    // The box takes whatever height its container offers instead of its line count.
+    void fill_available_height();
     [[nodiscard]] IPrinter& normal_printer() { return normal_printer_; }
     [[nodiscard]] PrefixedLogPrinter& warning_printer() { return warning_printer_; }
     [[nodiscard]] PrefixedLogPrinter& error_printer() { return error_printer_; }
