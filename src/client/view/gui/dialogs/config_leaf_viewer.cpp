@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
@@ -77,13 +78,18 @@ ConfigLeafViewer::ConfigLeafViewer(const IConfigLeaf& leaf, const IConfig& confi
             break;
         }
         case Kind::TEXT: {
+            // The cell's background fills the row below the field when the buttons are higher.
+            auto* cell = new StyledFrame(std::string(Style::InTable::CELL_FRAME), &table);
+            auto* layout = new QVBoxLayout(cell);
+            layout->setContentsMargins(0, 0, 0, 0);
             auto* field = new WrappedText(WrappedTextOptions{.style = std::string(Style::InTable::EDITABLE_TEXT),
                                                              .multi_line = true,
                                                              .width_in_characters = 30},
-                                          &table);
+                                          cell);
             field->replace_text(current);
             editor_ = field;
-            grid.addWidget(field, row, VALUE_COLUMN);
+            layout->addWidget(field, 0, Qt::AlignTop);
+            grid.addWidget(cell, row, VALUE_COLUMN);
             connections_.push_back(
                 QObject::connect(field, &WrappedText::text_changed, field, [this] { refresh_buttons(); }));
             break;

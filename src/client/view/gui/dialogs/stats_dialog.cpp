@@ -36,7 +36,8 @@ QScrollArea* build_table(const StatsTable& content, QWidget& page) {
     holder_layout->setContentsMargins(0, 0, 0, 0);
     auto* frame = new StyledFrame(std::string(Style::Generic::TABLE_FRAME), holder);
     frame->setObjectName(QStringLiteral("stats_table"));
-    holder_layout->addWidget(frame);
+    // A table of titles takes the whole width; the others keep their natural width.
+    holder_layout->addWidget(frame, 0, content.wrapping_column ? Qt::Alignment() : Qt::AlignLeft);
     holder_layout->addStretch(1);
 
     auto* grid = new QGridLayout(frame);
@@ -59,9 +60,7 @@ QScrollArea* build_table(const StatsTable& content, QWidget& page) {
         }
         ++row;
     }
-    // The titles take the spare width; without them the last column does.
-    const int column_count = content.headings.empty() ? 2 : static_cast<int>(content.headings.size());
-    grid->setColumnStretch(content.wrapping_column.value_or(column_count - 1), 1);
+    if (content.wrapping_column) grid->setColumnStretch(*content.wrapping_column, 1);
 
     auto* scroll_area = new QScrollArea(&page);
     scroll_area->setFrameShape(QFrame::NoFrame);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
@@ -28,6 +29,15 @@ QPushButton* make_revert_button(QWidget& cell) {
     return button;
 }
 
+// The cell's background fills the row below a field that is lower than its neighbours.
+QWidget* make_field_cell(QWidget& field, QWidget& table) {
+    auto* cell = new StyledFrame(std::string(Style::InTable::CELL_FRAME), &table);
+    auto* layout = new QVBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&field, 0, Qt::AlignTop);
+    return cell;
+}
+
 }  // namespace
 
 VariableEditor::VariableEditor(std::string stored_name, std::string stored_value, QWidget& table)
@@ -41,7 +51,9 @@ VariableEditor::VariableEditor(std::string stored_name, std::string stored_value
       value_field_(new WrappedText(WrappedTextOptions{.style = std::string(Style::InTable::EDITABLE_TEXT),
                                                       .multi_line = true,
                                                       .width_in_characters = 30},
-                                   &table)) {
+                                   &table)),
+      name_cell_(make_field_cell(*name_field_, table)),
+      value_cell_(make_field_cell(*value_field_, table)) {
     name_field_->setPlainText(to_qstring(stored_name_));
     name_field_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     value_field_->replace_text(stored_value_);
@@ -73,7 +85,7 @@ bool VariableEditor::has_focus() const {
 }
 
 std::vector<QWidget*> VariableEditor::widgets() const {
-    return {name_revert_cell_, name_field_, value_field_, value_revert_cell_};
+    return {name_revert_cell_, name_cell_, value_cell_, value_revert_cell_};
 }
 
 void VariableEditor::place(QGridLayout& grid, int row) {

@@ -66,6 +66,8 @@ private:
     QPushButton* value_revert_button_;
     TextEx* name_field_;
     WrappedText* value_field_;
+    QWidget* name_cell_;
+    QWidget* value_cell_;
     std::vector<QMetaObject::Connection> connections_;
 };
 

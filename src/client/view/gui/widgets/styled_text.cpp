@@ -144,7 +144,13 @@ void StyledText::changeEvent(QEvent* event) {
 
 bool StyledText::event(QEvent* event) {
     if (DeferredRestyle::is_theme_change(*event)) restyle_.schedule();
-    return QTextEdit::event(event);
+    const bool handled = QTextEdit::event(event);
+    // The style sheet's border and padding reach the margins only when the widget is polished,
+    // which is after a text made before its window was shown counted its height.
+    if (event->type() == QEvent::Polish) {
+        set_height_in_lines(is_dynamic() ? std::max(display_line_count_, 1) : *fixed_line_count_);
+    }
+    return handled;
 }
 
 }  // namespace torvix

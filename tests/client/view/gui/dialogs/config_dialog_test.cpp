@@ -246,7 +246,7 @@ TEST_F(ConfigDialogTest, NewRowsTakeFreeNamesAtTheTopAndDeleteDropsTheFocusedRow
     EXPECT_EQ(row_names(), (std::vector<std::string>{"new3", "new2", "keep"}));
     auto* table = dialog->findChild<StyledFrame*>("variables_table");
     const auto* grid = static_cast<const QGridLayout*>(table->layout());
-    EXPECT_EQ(grid->itemAtPosition(2, VariableEditor::NAME_COLUMN)->widget(), &row(1).name_field());
+    EXPECT_TRUE(grid->itemAtPosition(2, VariableEditor::NAME_COLUMN)->widget()->isAncestorOf(&row(1).name_field()));
 
     // Without a focused row nothing happens.
     dialog->debug_launch_check_box().setFocus();

@@ -176,5 +176,28 @@ TEST(StyledText, FixedLineCountKeepsItsHeight) {
     EXPECT_GT(text.height_for_lines(2), text.height_for_lines(1));
 }
 
+TEST(StyledText, BorderAndPaddingOfTheStyleCountOnceTheWidgetIsShown) {
+    // Both kinds, each given a border and a padding by its style before its window is shown,
+    // under an application style sheet as the theme installs one.
+    const QString application_sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #CCC; }"));
+    struct Restore {
+        QString sheet;
+        ~Restore() { qApp->setStyleSheet(sheet); }
+    } restore{application_sheet};
+    QWidget window;
+    WrappedText wrapped(WrappedTextOptions{.style = "Table.XText", .multi_line = true}, &window);
+    TextEx single("Table.XText", 20, &window);
+    single.move(0, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const StyledText* text : {static_cast<const StyledText*>(&wrapped), static_cast<const StyledText*>(&single)}) {
+        EXPECT_GT(text->contentsMargins().top(), 0);
+        EXPECT_EQ(text->height(), text->height_for_lines(1));
+        // The whole line fits inside the border and padding.
+        EXPECT_GE(text->viewport()->height(), text->line_height());
+    }
+}
+
 }  // namespace
 }  // namespace torvix
