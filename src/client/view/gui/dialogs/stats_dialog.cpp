@@ -94,6 +94,11 @@ StatsDialog::StatsDialog(QWidget* parent, const DatabaseStats& database_stats)
     add_button(QStringLiteral("Okay"), 0, [this] { accept(); });
 }
 
+StatsDialog::~StatsDialog() {
+    // Tearing down the notebook removes its pages, which must not build a table any more.
+    disconnect(notebook_, nullptr, this, nullptr);
+}
+
 QPointer<StatsDialog> StatsDialog::open(QWidget* parent, const DatabaseStats& database_stats) {
     QPointer<StatsDialog> dialog = new StatsDialog(parent, database_stats);
     dialog->present();

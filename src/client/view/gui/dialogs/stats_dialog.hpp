@@ -19,6 +19,9 @@ class StatsDialog : public ModalDialog {
 public:
     // The statistics are borrowed and must outlive the dialog.
     StatsDialog(QWidget* parent, const DatabaseStats& database_stats);
+    ~StatsDialog() override;
+    StatsDialog(const StatsDialog&) = delete;
+    StatsDialog& operator=(const StatsDialog&) = delete;
 
     // Builds and shows the dialog with "Okay" focused. Null when it was closed while it was being shown.
     static QPointer<StatsDialog> open(QWidget* parent, const DatabaseStats& database_stats);
