@@ -19,6 +19,7 @@ LogDialog::LogDialog(QWidget* parent, const std::string& title, bool debug_enabl
     // The box fills the dialog whatever its line count says.
     log_text_->textbox().setMinimumHeight(0);
     log_text_->textbox().setMaximumHeight(QWIDGETSIZE_MAX);
+    log_text_->textbox().setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 
 QPointer<LogDialog> LogDialog::open(QWidget* parent, const std::string& title, bool debug_enabled) {

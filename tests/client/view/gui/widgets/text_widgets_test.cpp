@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QHBoxLayout>
 
 #include "client/view/gui/widgets/styled_text.hpp"
 #include "client/view/gui/widgets/text_ex.hpp"
@@ -197,6 +198,31 @@ TEST(StyledText, BorderAndPaddingOfTheStyleCountOnceTheWidgetIsShown) {
         // The whole line fits inside the border and padding.
         EXPECT_GE(text->viewport()->height(), text->line_height());
     }
+}
+
+TEST(StyledText, HeightLimitsSetByTheOwnerOutlastPolishAndFontChanges) {
+    const QString application_sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #CCC; }"));
+    struct Restore {
+        QString sheet;
+        ~Restore() { qApp->setStyleSheet(sheet); }
+    } restore{application_sheet};
+    QWidget window;
+    // Across a row, as a log frame holds its text.
+    auto* layout = new QHBoxLayout(&window);
+    StyledText text(StyledTextOptions{.style = "Table.XText", .height = 3}, &window);
+    text.setMinimumHeight(0);
+    text.setMaximumHeight(QWIDGETSIZE_MAX);
+    text.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    layout->addWidget(&text);
+    window.resize(300, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GT(text.height(), text.height_for_lines(3));
+    QFont bigger = text.font();
+    bigger.setPointSize(bigger.pointSize() + 4);
+    text.setFont(bigger);
+    EXPECT_EQ(text.maximumHeight(), QWIDGETSIZE_MAX);
 }
 
 }  // namespace
