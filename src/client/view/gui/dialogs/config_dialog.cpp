@@ -41,6 +41,8 @@ constexpr const char* DEBUG_LAUNCH_DESCRIPTION =
     "leave the dialog open.";
 
 struct Table {
+    // What goes into the page: the scroll area, or the table's holder when it does not scroll.
+    QWidget* outer;
     QScrollArea* scroll_area;
     StyledFrame* frame;
     QGridLayout* grid;
@@ -72,17 +74,16 @@ Table make_table(QWidget& page, bool scrolls) {
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(GRID_LINE_WIDTH, GRID_LINE_WIDTH, GRID_LINE_WIDTH, GRID_LINE_WIDTH);
     grid->setSpacing(GRID_LINE_WIDTH);
-    QScrollArea* scroll_area = nullptr;
-    if (scrolls) {
-        scroll_area = new QScrollArea(&page);
-        scroll_area->setFrameShape(QFrame::NoFrame);
-        scroll_area->setWidgetResizable(true);
-        scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll_area->setWidget(holder);
-    } else {
+    if (!scrolls) {
         holder->setParent(&page);
+        return Table{holder, nullptr, frame, grid};
     }
-    return Table{scroll_area, frame, grid};
+    auto* scroll_area = new QScrollArea(&page);
+    scroll_area->setFrameShape(QFrame::NoFrame);
+    scroll_area->setWidgetResizable(true);
+    scroll_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_area->setWidget(holder);
+    return Table{scroll_area, scroll_area, frame, grid};
 }
 
 void add_headings(QWidget& table, QGridLayout& grid, std::initializer_list<std::pair<const char*, int>> headings) {
@@ -121,9 +122,9 @@ ConfigDialog::ConfigDialog(QWidget* parent, IPersistentConfig& config, const ICo
 
 ConfigDialog::~ConfigDialog() = default;
 
-QPointer<ConfigDialog> ConfigDialog::open(QWidget* parent, IPersistentConfig& config,
-                                          const IConfigGroup& config_schema, IPersistentUserVariables& user_variables,
-                                          Datum& variables_changed, IValueDatum<bool>& debug_launch) {
+QPointer<ConfigDialog> ConfigDialog::open(QWidget* parent, IPersistentConfig& config, const IConfigGroup& config_schema,
+                                          IPersistentUserVariables& user_variables, Datum& variables_changed,
+                                          IValueDatum<bool>& debug_launch) {
     QPointer<ConfigDialog> dialog =
         new ConfigDialog(parent, config, config_schema, user_variables, variables_changed, debug_launch);
     dialog->present();
@@ -148,7 +149,7 @@ void ConfigDialog::add_group_rows(const IConfigGroup& group, QWidget& table, QGr
     for (const IConfigLeaf* leaf : group.list_of_child_leaves()) {
         leaf_viewers_.push_back(std::make_unique<ConfigLeafViewer>(*leaf, config_, table, grid, row++, depth));
     }
-    const QString indent(depth * 6, QLatin1Char(' '));
+    const QString indent(depth * ConfigLeafViewer::SPACES_PER_DEPTH, QLatin1Char(' '));
     for (const IConfigGroup* child : group.list_of_child_groups()) {
         QLabel* heading = make_label(Style::InTable::SUB_HEADER_LABEL, indent + to_qstring(child->key_name()), &table);
         grid.addWidget(heading, row++, 0, 1, 4);
@@ -159,7 +160,8 @@ void ConfigDialog::add_group_rows(const IConfigGroup& group, QWidget& table, QGr
 QWidget* ConfigDialog::build_variables_tab() {
     QVBoxLayout* layout = nullptr;
     StyledFrame* page = make_page(layout);
-    auto* intro = new WrappingLabel(QString::fromUtf8(VARIABLES_INTRO), std::string(Style::OnDialog::DETAIL_LABEL), page);
+    auto* intro =
+        new WrappingLabel(QString::fromUtf8(VARIABLES_INTRO), std::string(Style::OnDialog::DETAIL_LABEL), page);
     layout->addWidget(intro);
 
     const Table table = make_table(*page, true);
@@ -178,18 +180,17 @@ QWidget* ConfigDialog::build_variables_tab() {
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    for (const auto& [text, command] : {std::pair<QString, void (ConfigDialog::*)()>{QStringLiteral("Delete"),
-                                                                                      &ConfigDialog::delete_focused_variable},
-                                        std::pair<QString, void (ConfigDialog::*)()>{QStringLiteral("New"),
-                                                                                      &ConfigDialog::add_new_variable}}) {
+    const auto add_row_button = [this, page, buttons](const QString& text, void (ConfigDialog::*command)()) {
         auto* button = new QPushButton(text, page);
         set_widget_style(*button, Style::Generic::BUTTON);
         button->setAutoDefault(false);
         // The focus stays in the row that "Delete" acts on.
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QPushButton::clicked, this, [this, command = command] { (this->*command)(); });
+        connect(button, &QPushButton::clicked, this, [this, command] { (this->*command)(); });
         buttons->addWidget(button);
-    }
+    };
+    add_row_button(QStringLiteral("Delete"), &ConfigDialog::delete_focused_variable);
+    add_row_button(QStringLiteral("New"), &ConfigDialog::add_new_variable);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     return page;
@@ -202,7 +203,7 @@ QWidget* ConfigDialog::build_diagnostic_tab() {
         new WrappingLabel(QString::fromUtf8(DIAGNOSTIC_INTRO), std::string(Style::OnDialog::DETAIL_LABEL), page));
     const Table table = make_table(*page, false);
     table.frame->setObjectName(QStringLiteral("diagnostic_table"));
-    layout->addWidget(table.frame->parentWidget(), 1);
+    layout->addWidget(table.outer, 1);
     add_headings(*table.frame, *table.grid, {{"Setting", 1}, {"Description", 1}});
     table.grid->setColumnStretch(1, 1);
 
@@ -240,8 +241,9 @@ void ConfigDialog::add_new_variable() {
     for (const auto& editor : variable_editors_) names.push_back(editor->name());
     std::string name = next_new_variable_name(names);
     std::string stored_value = user_variables_.try_retrieve(name).value_or(std::string());
-    variable_editors_.insert(variable_editors_.begin(),
-                             std::make_unique<VariableEditor>(std::move(name), std::move(stored_value), *variables_table_));
+    variable_editors_.insert(
+        variable_editors_.begin(),
+        std::make_unique<VariableEditor>(std::move(name), std::move(stored_value), *variables_table_));
     place_variable_rows();
     variable_editors_.front()->value_field().setFocus(Qt::OtherFocusReason);
     variables_scroll_area_->verticalScrollBar()->setValue(0);
@@ -292,8 +294,9 @@ void ConfigDialog::save() {
     if (log != nullptr) {
         LogText& text = log->log_text();
         try {
-            if (store_configuration(config_, edits, user_variables_, rows,
-                                    SavePrinters{text.normal_printer(), text.warning_printer(), text.error_printer()})) {
+            if (store_configuration(
+                    config_, edits, user_variables_, rows,
+                    SavePrinters{text.normal_printer(), text.warning_printer(), text.error_printer()})) {
                 if (!self) return;
                 refresh_after_store();
                 variables_changed_.notify();
@@ -301,7 +304,8 @@ void ConfigDialog::save() {
         } catch (const std::exception& failure) {
             // The edits stay in the dialog, so the user can try again.
             if (!self) return;
-            if (log != nullptr) log->log_text().error_printer().writeln(std::string("Unable to save: ") + failure.what());
+            if (log != nullptr)
+                log->log_text().error_printer().writeln(std::string("Unable to save: ") + failure.what());
             PromptDialog::open(this, PromptDialogOptions{.icon = PromptDialog::Icon::ERROR,
                                                          .headline = "Unable to save configuration",
                                                          .detail = failure.what(),

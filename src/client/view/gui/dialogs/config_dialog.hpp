@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
 #include <vector>
-
-#include <QPointer>
 
 #include "client/view/gui/dialogs/config_dialog_save.hpp"
 #include "client/view/gui/dialogs/config_leaf_viewer.hpp"

@@ -21,7 +21,8 @@ bool validate_variable_rows(const std::vector<VariableRow>& rows, IPrinter& erro
     // Each repeated name once, in the order it first appears.
     std::vector<std::pair<std::string, std::size_t>> counts;
     for (const VariableRow& row : rows) {
-        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == row.name; });
+        auto found =
+            std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == row.name; });
         if (found == counts.end()) {
             counts.emplace_back(row.name, 1);
         } else {
@@ -34,7 +35,8 @@ bool validate_variable_rows(const std::vector<VariableRow>& rows, IPrinter& erro
             valid = false;
         }
     }
-    if (std::any_of(rows.begin(), rows.end(), [](const VariableRow& row) { return row.name.empty() && !row.value.empty(); })) {
+    if (std::any_of(rows.begin(), rows.end(),
+                    [](const VariableRow& row) { return row.name.empty() && !row.value.empty(); })) {
         error_printer.writeln("At least one variable has a blank name");
         valid = false;
     }

@@ -18,8 +18,6 @@ namespace torvix {
 
 namespace {
 
-constexpr int SPACES_PER_DEPTH = 6;
-
 ConfigLeafViewer::Kind kind_of(const IConfigLeaf& leaf) {
     if (leaf.is_protected()) return ConfigLeafViewer::Kind::PROTECTED;
     if (dynamic_cast<const IConfigSetLeaf*>(&leaf) != nullptr) return ConfigLeafViewer::Kind::CHOICE;
@@ -44,8 +42,8 @@ QPushButton* add_button_cell(QWidget& table, QGridLayout& grid, int row, int col
 
 }  // namespace
 
-ConfigLeafViewer::ConfigLeafViewer(const IConfigLeaf& leaf, const IConfig& config, QWidget& table,
-                                   QGridLayout& grid, int row, int depth)
+ConfigLeafViewer::ConfigLeafViewer(const IConfigLeaf& leaf, const IConfig& config, QWidget& table, QGridLayout& grid,
+                                   int row, int depth)
     : leaf_(leaf), config_(config), kind_(kind_of(leaf)) {
     auto* label = new QLabel(QString(depth * SPACES_PER_DEPTH, QLatin1Char(' ')) + to_qstring(leaf.key_name()), &table);
     set_widget_style(*label, Style::InTable::VALUE_LABEL);
@@ -82,10 +80,10 @@ ConfigLeafViewer::ConfigLeafViewer(const IConfigLeaf& leaf, const IConfig& confi
             auto* cell = new StyledFrame(std::string(Style::InTable::CELL_FRAME), &table);
             auto* layout = new QVBoxLayout(cell);
             layout->setContentsMargins(0, 0, 0, 0);
-            auto* field = new WrappedText(WrappedTextOptions{.style = std::string(Style::InTable::EDITABLE_TEXT),
-                                                             .multi_line = true,
-                                                             .width_in_characters = 30},
-                                          cell);
+            auto* field = new WrappedText(
+                WrappedTextOptions{
+                    .style = std::string(Style::InTable::EDITABLE_TEXT), .multi_line = true, .width_in_characters = 30},
+                cell);
             field->replace_text(current);
             editor_ = field;
             layout->addWidget(field, 0, Qt::AlignTop);
@@ -97,7 +95,8 @@ ConfigLeafViewer::ConfigLeafViewer(const IConfigLeaf& leaf, const IConfig& confi
     }
     revert_button_ = add_button_cell(table, grid, row, REVERT_COLUMN, QStringLiteral("Revert"));
     reset_button_ = add_button_cell(table, grid, row, RESET_COLUMN, QStringLiteral("Reset"));
-    connections_.push_back(QObject::connect(revert_button_, &QPushButton::clicked, revert_button_, [this] { revert(); }));
+    connections_.push_back(
+        QObject::connect(revert_button_, &QPushButton::clicked, revert_button_, [this] { revert(); }));
     connections_.push_back(QObject::connect(reset_button_, &QPushButton::clicked, reset_button_, [this] { reset(); }));
     refresh_buttons();
 }

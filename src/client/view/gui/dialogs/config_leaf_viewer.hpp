@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QMetaObject>
 #include <string>
 #include <vector>
-
-#include <QMetaObject>
 
 #include "common/config/config.hpp"
 #include "common/config/config_item.hpp"
@@ -29,6 +28,8 @@ public:
     static constexpr int VALUE_COLUMN = 1;
     static constexpr int REVERT_COLUMN = 2;
     static constexpr int RESET_COLUMN = 3;
+    // Labels of rows and sub-headings are indented by their depth in the schema.
+    static constexpr int SPACES_PER_DEPTH = 6;
 
     // Builds the row's widgets into the table's grid; the leaf and the configuration are borrowed.
     ConfigLeafViewer(const IConfigLeaf& leaf, const IConfig& config, QWidget& table, QGridLayout& grid, int row,

@@ -53,10 +53,10 @@ QScrollArea* build_table(const StatsTable& content, QWidget& page) {
         for (std::size_t column = 0; column < cells.size(); ++column) {
             const bool is_heading = content.has_row_headings() && column == 0;
             const bool wraps = content.wrapping_column == static_cast<int>(column);
-            grid->addWidget(make_cell(cells[column],
-                                      is_heading ? Style::InTable::HEADER_LABEL : Style::InTable::VALUE_LABEL, wraps,
-                                      frame),
-                            row, static_cast<int>(column));
+            grid->addWidget(
+                make_cell(cells[column], is_heading ? Style::InTable::HEADER_LABEL : Style::InTable::VALUE_LABEL, wraps,
+                          frame),
+                row, static_cast<int>(column));
         }
         ++row;
     }

@@ -105,8 +105,7 @@ StatsTable make_stats_table(const DatabaseStats& stats, StatsTab tab) {
         case StatsTab::AWARDS:
             return awards_table(stats);
         case StatsTab::TEASE_CONTENT:
-            return tease_table("Words",
-                               teases_by_decreasing_word_count(stats.list_of_teases(), STATS_RANKING_LIMIT),
+            return tease_table("Words", teases_by_decreasing_word_count(stats.list_of_teases(), STATS_RANKING_LIMIT),
                                [](const Tease& tease) { return tease.word_count(); });
         case StatsTab::AUTHOR_CONTENT:
             return count_table(stats.map_of_author_to_word_count(), "Words", "Author");

@@ -14,10 +14,9 @@ namespace torvix {
 
 enum class StatsTab { GENERAL, TAGS, AUTHORS, AWARDS, TEASE_CONTENT, AUTHOR_CONTENT, IMAGES, AUDIO };
 
-inline constexpr std::array<StatsTab, 8> STATS_TABS{StatsTab::GENERAL,       StatsTab::TAGS,
-                                                    StatsTab::AUTHORS,       StatsTab::AWARDS,
-                                                    StatsTab::TEASE_CONTENT, StatsTab::AUTHOR_CONTENT,
-                                                    StatsTab::IMAGES,        StatsTab::AUDIO};
+inline constexpr std::array<StatsTab, 8> STATS_TABS{
+    StatsTab::GENERAL,       StatsTab::TAGS,           StatsTab::AUTHORS, StatsTab::AWARDS,
+    StatsTab::TEASE_CONTENT, StatsTab::AUTHOR_CONTENT, StatsTab::IMAGES,  StatsTab::AUDIO};
 
 // Rows of a ranked table, at most.
 inline constexpr std::size_t STATS_RANKING_LIMIT = 100;

@@ -48,10 +48,10 @@ VariableEditor::VariableEditor(std::string stored_name, std::string stored_value
       name_revert_button_(make_revert_button(*name_revert_cell_)),
       value_revert_button_(make_revert_button(*value_revert_cell_)),
       name_field_(new TextEx(std::string(Style::InTable::EDITABLE_TEXT), NAME_WIDTH_IN_CHARACTERS, &table)),
-      value_field_(new WrappedText(WrappedTextOptions{.style = std::string(Style::InTable::EDITABLE_TEXT),
-                                                      .multi_line = true,
-                                                      .width_in_characters = 30},
-                                   &table)),
+      value_field_(new WrappedText(
+          WrappedTextOptions{
+              .style = std::string(Style::InTable::EDITABLE_TEXT), .multi_line = true, .width_in_characters = 30},
+          &table)),
       name_cell_(make_field_cell(*name_field_, table)),
       value_cell_(make_field_cell(*value_field_, table)) {
     name_field_->setPlainText(to_qstring(stored_name_));
@@ -61,8 +61,8 @@ VariableEditor::VariableEditor(std::string stored_name, std::string stored_value
         QObject::connect(name_field_, &TextEx::text_changed, name_field_, [this] { refresh_buttons(); }));
     connections_.push_back(
         QObject::connect(value_field_, &WrappedText::text_changed, value_field_, [this] { refresh_buttons(); }));
-    connections_.push_back(QObject::connect(name_revert_button_, &QPushButton::clicked, name_revert_button_,
-                                            [this] { revert_name(); }));
+    connections_.push_back(
+        QObject::connect(name_revert_button_, &QPushButton::clicked, name_revert_button_, [this] { revert_name(); }));
     connections_.push_back(QObject::connect(value_revert_button_, &QPushButton::clicked, value_revert_button_,
                                             [this] { revert_value(); }));
     refresh_buttons();

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QMetaObject>
 #include <string>
 #include <vector>
-
-#include <QMetaObject>
 
 class QGridLayout;
 class QPushButton;

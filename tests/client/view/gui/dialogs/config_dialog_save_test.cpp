@@ -86,9 +86,9 @@ TEST_F(StoreConfigurationTest, StoresEditsSavesBothFilesAndDropsRenamedAndUnname
     const std::vector<VariableRow> rows{{"", ""}, {"renamed", "tag is a"}, {"keep", "tag is b"}};
     ASSERT_TRUE(store_configuration(config, edits, variables, rows, save_printers()));
 
-    EXPECT_EQ(printers.normal.text(),
-              "Checking variables\nSaving config file\nSaved config file '" + config_path().string() +
-                  "'\nSaving variables file\nSaved variables to '" + variables_path().string() + "'\n");
+    EXPECT_EQ(printers.normal.text(), "Checking variables\nSaving config file\nSaved config file '" +
+                                          config_path().string() + "'\nSaving variables file\nSaved variables to '" +
+                                          variables_path().string() + "'\n");
     EXPECT_EQ(printers.warning.text() + printers.error.text(), "");
     // The protected leaf is never written.
     EXPECT_EQ(read_text(config_path()),
@@ -124,8 +124,8 @@ TEST_F(StoreConfigurationTest, AFailedSettingsLoadKeepsTheValuesInMemoryAndWarns
     JsonConfigFile broken(config_path(), schema);
     broken.load(printers.normal, printers.warning, printers.error);
     printers = {};
-    EXPECT_TRUE(store_configuration(broken, {{&schema.format.colour, "blue"}}, variables, {{"a", "b"}},
-                                    save_printers()));
+    EXPECT_TRUE(
+        store_configuration(broken, {{&schema.format.colour, "blue"}}, variables, {{"a", "b"}}, save_printers()));
     EXPECT_EQ(printers.warning.text(), "Config not saved due to initial loading error\n");
     EXPECT_EQ(schema.format.colour.fetch_value_or_default(broken), "blue");
     EXPECT_EQ(read_text(config_path()), "{not json");

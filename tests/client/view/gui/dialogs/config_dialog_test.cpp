@@ -42,7 +42,8 @@ std::vector<std::string> column_texts(const QWidget& table, int column) {
     for (int row = 0; row < grid->rowCount(); ++row) {
         QLayoutItem* item = grid->itemAtPosition(row, column);
         if (item == nullptr || item->widget() == nullptr) continue;
-        if (const auto* label = qobject_cast<const QLabel*>(item->widget())) texts.push_back(label->text().toStdString());
+        if (const auto* label = qobject_cast<const QLabel*>(item->widget()))
+            texts.push_back(label->text().toStdString());
     }
     return texts;
 }
@@ -126,8 +127,8 @@ protected:
 TEST_F(ConfigDialogTest, GeneralRowsFollowTheApplicationSchemaWithIndentedLabels) {
     JsonConfigFile application_config(directory.path() / "app-config.json", CONFIG_SCHEMA);
     application_config.load(printers.normal, printers.warning, printers.error);
-    dialog = ConfigDialog::open(&main_window, application_config, CONFIG_SCHEMA, variables, variables_changed,
-                                debug_launch);
+    dialog =
+        ConfigDialog::open(&main_window, application_config, CONFIG_SCHEMA, variables, variables_changed, debug_launch);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Configuration");
     EXPECT_EQ(dialog->width(), 800);
@@ -175,7 +176,8 @@ TEST_F(ConfigDialogTest, LaunchOptionRowOffersTheThreeChoicesAndShowsResetAwayFr
         bool revert_shown;
         bool reset_shown;
     };
-    for (const Choice& c : {Choice{"none", true, true}, Choice{"default", false, false}, Choice{"custom", true, true}}) {
+    for (const Choice& c :
+         {Choice{"none", true, true}, Choice{"default", false, false}, Choice{"custom", true, true}}) {
         option.option_menu()->setCurrentIndex(option.option_menu()->findText(c.value));
         EXPECT_EQ(!option.revert_button()->isHidden(), c.revert_shown) << c.value;
         EXPECT_EQ(!option.reset_button()->isHidden(), c.reset_shown) << c.value;
