@@ -12,6 +12,7 @@
 
 #include "client/config/config_schema.hpp"
 #include "client/view/gui/dialogs/log_dialog.hpp"
+#include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
 #include "client/view/gui/widgets/styled_option_menu.hpp"
@@ -402,6 +403,44 @@ TEST_F(ConfigDialogTest, AFailedSettingsSaveIsShownAndKeepsTheEditsInEffect) {
     EXPECT_TRUE(colour.revert_button()->isHidden());
     EXPECT_EQ(colour.text_field()->get_text(), "blue");
     EXPECT_EQ(variables_changed_count, 1);
+}
+
+// Settings whose file cannot be written for a reason the file layer did not foresee.
+class ThrowingConfig final : public IPersistentConfig {
+public:
+    explicit ThrowingConfig(OrderedJson document) : document_(std::move(document)) {}
+    OrderedJson& dictionary() override { return document_; }
+    [[nodiscard]] const OrderedJson& dictionary() const override { return document_; }
+    void load(IPrinter&, IPrinter&, IPrinter&) override {}
+    void save(IPrinter&, IPrinter&, IPrinter&) override { throw std::runtime_error("disk on fire"); }
+    bool try_purge(IPrinter&) override { return false; }
+
+private:
+    OrderedJson document_;
+};
+
+TEST_F(ConfigDialogTest, AnUnexpectedSaveFailureIsPromptedAndTheDialogKeepsTheEdits) {
+    ThrowingConfig throwing(schema.default_value());
+    dialog = ConfigDialog::open(&main_window, throwing, schema, variables, variables_changed, debug_launch);
+    ASSERT_NE(dialog, nullptr);
+    viewer("format/colour").text_field()->setPlainText("blue");
+    press_save();
+
+    auto* prompt = qobject_cast<PromptDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->windowTitle(), "Save Error");
+    bool detail_shown = false;
+    for (const QLabel* label : prompt->findChildren<QLabel*>()) detail_shown |= label->text() == "disk on fire";
+    EXPECT_TRUE(detail_shown);
+    prompt->close();
+    flush_deleted_widgets();
+
+    LogDialog* log = open_log();
+    ASSERT_NE(log, nullptr);
+    EXPECT_NE(log_text(*log).find("Error: Unable to save: disk on fire"), std::string::npos);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(viewer("format/colour").text_field()->get_text(), "blue");
+    EXPECT_EQ(variables_changed_count, 0);
 }
 
 }  // namespace
