@@ -156,6 +156,10 @@ std::string text_style_sheet(std::string_view style, const Collected& c) {
         sheet +=
             " border: " + std::to_string(border) + "px solid " + (unfocused.empty() ? "transparent" : unfocused) + ";";
     }
+    // The padding is painted with the text's background, not left to show what lies below.
+    if (const std::string background = colour_text(c.colour(A::BACKGROUND)); !background.empty()) {
+        sheet += " background-color: " + background + ";";
+    }
     if (const auto x = c.number(A::INNER_PADDING_X), y = c.number(A::INNER_PADDING_Y); x || y) {
         sheet += " padding: " + std::to_string(y.value_or(0)) + "px " + std::to_string(x.value_or(0)) + "px;";
     }

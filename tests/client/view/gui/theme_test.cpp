@@ -139,6 +139,13 @@ TEST_F(Theme, TextStyleCopiesColoursFontCaretPaddingAndFocusBorder) {
     EXPECT_EQ(text.cursorWidth(), 2);
     EXPECT_EQ(text.viewport()->cursor().shape(), Qt::IBeamCursor);
     EXPECT_EQ(pixel(text, {0, 0}), "#334455");  // unfocused border in the background colour
+    // The padding inside the border takes the text's background too, not its parent's.
+    QFrame parent;
+    parent.setStyleSheet(QStringLiteral("QFrame { background-color: #888888; }"));
+    QPlainTextEdit inner(&parent);
+    apply_text_style(inner, Style::InTable::EDITABLE_TEXT);
+    inner.resize(200, 60);
+    EXPECT_EQ(pixel(inner, {2, 2}), "#334455");
 
     text.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&text));

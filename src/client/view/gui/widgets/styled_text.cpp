@@ -78,8 +78,11 @@ int StyledText::height_for_lines(int line_count) const {
 }
 
 void StyledText::set_height_in_lines(int line_count) {
+    // An owner that set its own height limits after ours (a log filling its dialog) keeps them.
+    if (fixed_height_ && (minimumHeight() != *fixed_height_ || maximumHeight() != *fixed_height_)) return;
     resizing_itself_ = true;
-    setFixedHeight(height_for_lines(line_count));
+    fixed_height_ = height_for_lines(line_count);
+    setFixedHeight(*fixed_height_);
     resizing_itself_ = false;
 }
 
@@ -139,12 +142,20 @@ void StyledText::changeEvent(QEvent* event) {
     QTextEdit::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
     line_height_ = text_line_height(font());
+    refit_height();
+}
+
+void StyledText::refit_height() {
     set_height_in_lines(is_dynamic() ? std::max(display_line_count_, 1) : *fixed_line_count_);
 }
 
 bool StyledText::event(QEvent* event) {
     if (DeferredRestyle::is_theme_change(*event)) restyle_.schedule();
-    return QTextEdit::event(event);
+    const bool handled = QTextEdit::event(event);
+    // The style sheet's border and padding reach the margins only when the widget is polished,
+    // which is after a text made before its window was shown counted its height.
+    if (event->type() == QEvent::Polish) refit_height();
+    return handled;
 }
 
 }  // namespace torvix

@@ -59,6 +59,8 @@ private:
     void apply_style();
     [[nodiscard]] std::optional<int> count_display_lines() const;
     void set_height_in_lines(int line_count);
+    // Fits the height again after the font or the margins changed.
+    void refit_height();
 
     std::string style_;
     std::optional<int> fixed_line_count_;
@@ -67,6 +69,8 @@ private:
     int content_line_count_ = 0;
     int display_line_count_ = 0;
     int line_height_ = 0;
+    // The height last fixed by the text itself.
+    std::optional<int> fixed_height_;
     bool resizing_itself_ = false;
     DeferredRestyle restyle_;
 };

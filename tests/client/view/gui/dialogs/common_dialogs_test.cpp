@@ -120,8 +120,9 @@ TEST_F(DialogsTest, LogDialogCollectsLinesAndClosesOnItsOkayButton) {
         const QString text = log.textbox().toPlainText();
         EXPECT_EQ(text, debug ? "Opening tease #12 'Title'\ncommand line\nWarning: slow\n"
                               : "Opening tease #12 'Title'\nWarning: slow\n");
-        // The log fills the dialog.
+        // The log, and the text in it, fill the dialog.
         EXPECT_GT(log.height(), 300);
+        EXPECT_GT(log.textbox().height(), 300);
         EXPECT_EQ(button_named(*dialog, "Okay"), nullptr);
         dialog->show_okay_button();
         QPushButton* okay = button_named(*dialog, "Okay");

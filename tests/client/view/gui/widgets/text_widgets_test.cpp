@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QHBoxLayout>
 
 #include "client/view/gui/widgets/styled_text.hpp"
 #include "client/view/gui/widgets/text_ex.hpp"
@@ -174,6 +175,54 @@ TEST(StyledText, FixedLineCountKeepsItsHeight) {
     text.setPlainText(QString::fromStdString(lines(10)));
     EXPECT_EQ(text.height(), height);
     EXPECT_GT(text.height_for_lines(2), text.height_for_lines(1));
+}
+
+TEST(StyledText, BorderAndPaddingOfTheStyleCountOnceTheWidgetIsShown) {
+    // Both kinds, each given a border and a padding by its style before its window is shown,
+    // under an application style sheet as the theme installs one.
+    const QString application_sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #CCC; }"));
+    struct Restore {
+        QString sheet;
+        ~Restore() { qApp->setStyleSheet(sheet); }
+    } restore{application_sheet};
+    QWidget window;
+    WrappedText wrapped(WrappedTextOptions{.style = "Table.XText", .multi_line = true}, &window);
+    TextEx single("Table.XText", 20, &window);
+    single.move(0, 60);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const StyledText* text : {static_cast<const StyledText*>(&wrapped), static_cast<const StyledText*>(&single)}) {
+        EXPECT_GT(text->contentsMargins().top(), 0);
+        EXPECT_EQ(text->height(), text->height_for_lines(1));
+        // The whole line fits inside the border and padding.
+        EXPECT_GE(text->viewport()->height(), text->line_height());
+    }
+}
+
+TEST(StyledText, HeightLimitsSetByTheOwnerOutlastPolishAndFontChanges) {
+    const QString application_sheet = qApp->styleSheet();
+    qApp->setStyleSheet(QStringLiteral("QLabel { color: #CCC; }"));
+    struct Restore {
+        QString sheet;
+        ~Restore() { qApp->setStyleSheet(sheet); }
+    } restore{application_sheet};
+    QWidget window;
+    // Across a row, as a log frame holds its text.
+    auto* layout = new QHBoxLayout(&window);
+    StyledText text(StyledTextOptions{.style = "Table.XText", .height = 3}, &window);
+    text.setMinimumHeight(0);
+    text.setMaximumHeight(QWIDGETSIZE_MAX);
+    text.setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    layout->addWidget(&text);
+    window.resize(300, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_GT(text.height(), text.height_for_lines(3));
+    QFont bigger = text.font();
+    bigger.setPointSize(bigger.pointSize() + 4);
+    text.setFont(bigger);
+    EXPECT_EQ(text.maximumHeight(), QWIDGETSIZE_MAX);
 }
 
 }  // namespace
