@@ -13,7 +13,7 @@ torvix_gui_component(main_window
     client/view/gui/panels/match_info_panel.cpp
     client/view/gui/main_window.cpp
     client/view/gui/main_window_dialogs.cpp
-  LINKS torvix_gui_dialogs torvix_gui_widgets torvix_gui_theme torvix_gui_query_panel torvix_gui_card_list torvix_gui_table_list torvix_gui_text_matches torvix_gui_update_dialog torvix_desktop_support torvix_output torvix_query)
+  LINKS torvix_gui_dialogs torvix_gui_widgets torvix_gui_theme torvix_gui_query_panel torvix_gui_card_list torvix_gui_table_list torvix_gui_text_matches torvix_gui_update_dialog torvix_gui_config_dialog torvix_gui_stats_dialog torvix_desktop_support torvix_output torvix_query)
 
 torvix_gui_tests(main_window
   SOURCES

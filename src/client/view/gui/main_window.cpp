@@ -403,9 +403,5 @@ void MainWindow::generate_summary() {
 
 // ---- Dialogs ------------------------------------------------------------------------------------
 
-// The statistics and configuration dialogs are not part of the application yet; their buttons
-// are in place and open nothing until then.
-void MainWindow::open_stats_dialog() {}
-void MainWindow::open_config_dialog() {}
 
 }  // namespace torvix

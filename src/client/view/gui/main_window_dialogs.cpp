@@ -5,6 +5,8 @@
 #include "client/updater/file_tester.hpp"
 #include "client/updater/temp_directory.hpp"
 #include "client/view/gui/dialogs/about_dialog.hpp"
+#include "client/view/gui/dialogs/config_dialog.hpp"
+#include "client/view/gui/dialogs/stats_dialog.hpp"
 #include "client/view/gui/dialogs/update_dialog.hpp"
 #include "client/view/gui/dialogs/log_dialog.hpp"
 #include "client/view/gui/dialogs/prompt_dialog.hpp"
@@ -48,6 +50,13 @@ void MainWindow::open_update_dialog() {
                        [window = QPointer<MainWindow>(this)] {
                            if (window != nullptr) window->close_application();
                        });
+}
+
+void MainWindow::open_stats_dialog() { StatsDialog::open(this, database_stats_); }
+
+void MainWindow::open_config_dialog() {
+    ConfigDialog::open(this, *data_set_.config, *data_set_.config_schema, *data_set_.user_variables,
+                       values_.variables_changed, values_.debug_launch);
 }
 
 void MainWindow::open_about_dialog() {

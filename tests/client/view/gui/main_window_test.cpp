@@ -183,6 +183,8 @@ TEST_F(MainWindowTest, ToolbarButtonsOpenTheirDialogs) {
     const std::vector<std::pair<QString, QString>> cases{
         {"About", "About Torvix"},
         {"Update", "Update"},
+        {"Stats", "Statistics"},
+        {"Config", "Configuration"},
     };
     MainWindow& window = open_window(make_data_set(1));
     QWidget* toolbar = window.findChild<QWidget*>("toolbar_panel");
