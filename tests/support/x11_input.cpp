@@ -43,10 +43,9 @@ std::optional<WindowImage> capture_window(const std::string& display, unsigned w
         &std::free);
     if (!geometry || !origin || geometry->width == 0 || geometry->height == 0) return std::nullopt;
     const ReplyPtr<xcb_get_image_reply_t> image(
-        xcb_get_image_reply(c,
-                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
-                                          geometry->height, ~0U),
-                            nullptr),
+        xcb_get_image_reply(
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0U),
+            nullptr),
         &std::free);
     WindowImage result{origin->dst_x, origin->dst_y, geometry->width, geometry->height, {}};
     const std::size_t count = static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height);
@@ -56,7 +55,8 @@ std::optional<WindowImage> capture_window(const std::string& display, unsigned w
     const std::uint8_t* bytes = xcb_get_image_data(image.get());
     result.pixels.resize(count);
     for (std::size_t i = 0; i < count; ++i)
-        result.pixels[i] = static_cast<std::uint32_t>(bytes[4 * i]) | static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8U |
+        result.pixels[i] = static_cast<std::uint32_t>(bytes[4 * i]) |
+                           static_cast<std::uint32_t>(bytes[4 * i + 1]) << 8U |
                            static_cast<std::uint32_t>(bytes[4 * i + 2]) << 16U;
     return result;
 }

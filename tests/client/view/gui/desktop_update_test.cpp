@@ -174,7 +174,6 @@ TEST(DesktopUpdate, UpdateClickedInTheRunningApplicationRestartsIntoTheNewReleas
     const std::string variables = "{\n    \"favourites\": \"author:Alice | author:Bob\"\n}\n";
     scratch.write("install/user-config.json", settings);
     scratch.write("install/user-variables.json", variables);
-    std::filesystem::remove(install / "user-config.json.old");
 
     const std::filesystem::path log_file = scratch / "update.log";
     const pid_t pid = x11_test::start_application(display, install.string(), "./torvix --no-load", log_file.string());
@@ -198,7 +197,8 @@ TEST(DesktopUpdate, UpdateClickedInTheRunningApplicationRestartsIntoTheNewReleas
     if (!dialog) end_run();
     ASSERT_TRUE(dialog) << log();
     const auto update_button = wait_for([&] {
-        return spot_in(display, dialog->id, [&](const auto& image) { return dialog_update_button(image, toolbar_button->face); });
+        return spot_in(display, dialog->id,
+                       [&](const auto& image) { return dialog_update_button(image, toolbar_button->face); });
     });
     if (!update_button) end_run();
     ASSERT_TRUE(update_button) << log();
@@ -220,10 +220,11 @@ TEST(DesktopUpdate, UpdateClickedInTheRunningApplicationRestartsIntoTheNewReleas
     EXPECT_FALSE(std::filesystem::exists(install / "old.txt"));
     EXPECT_EQ(file_text(install / "user-config.json"), settings);
     EXPECT_EQ(file_text(install / "user-variables.json"), variables);
+    // The dialog planned from the installation's manifest; the new application loaded the new one.
     EXPECT_TRUE(updater_test::contains_in_order(
         updater_test::lines_of(log()),
-        {"Restarting application to perform update...", "Restarting application to complete update...",
-         "Launching POSIX './launch.sh'"}))
+        {"1.0.0, 2024-01-01", "Restarting application to perform update...", "Emplacing files",
+         "Restarting application to complete update...", "Launching POSIX './launch.sh'", "1.1.0, 2024-01-01"}))
         << log();
 }
 
