@@ -10,12 +10,15 @@ target_link_libraries(torvix PRIVATE torvix_gui_entry)
 # The real executable driven on a private X server: start-up, prompts, exit codes, settings and
 # the restart protocol of an update.
 if(TORVIX_BUILD_TESTS)
-  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+  pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-xtest)
   torvix_tests(desktop_entry
     SOURCES
       support/x11_session.cpp
+      support/x11_input.cpp
       client/updater/updater_test_support.cpp
+      client/startup/desktop_release_fixture.cpp
       client/view/gui/desktop_entry_test.cpp
+      client/view/gui/desktop_update_test.cpp
       client/startup/update_steps_restart_test.cpp
     LINKS torvix_updater OpenSSL::Crypto PkgConfig::XCB)
   # The update test ships the application through its own updater; without debug sections it is

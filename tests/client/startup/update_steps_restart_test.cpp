@@ -7,12 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <thread>
 
+#include "client/startup/desktop_release_fixture.hpp"
 #include "client/updater/cached_remote_update_data.hpp"
 #include "client/updater/prepare_update.hpp"
 #include "client/updater/updater_test_support.hpp"
@@ -24,14 +23,13 @@
 namespace torvix {
 namespace {
 
+using updater_test::file_text;
 using updater_test::lines_of;
 using updater_test::LocalInstallation;
 using updater_test::Release;
 using updater_test::ScratchDirectory;
-using updater_test::sha3_224_hex;
 
-// The application without its debug sections: the update copies and hashes it several times.
-const std::filesystem::path APPLICATION = TORVIX_BINARY_DIR "/torvix-stripped";
+const std::filesystem::path& APPLICATION = updater_test::STRIPPED_APPLICATION;
 // Generous: only a hung hand-over gets near it.
 constexpr auto CHILD_LIMIT = std::chrono::minutes(3);
 
@@ -44,11 +42,6 @@ x11_test::DrivenRun run_application(const std::string& display, const std::files
     return x11_test::drive_application(pid, display, CHILD_LIMIT);
 }
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheNewApplication) {
     const x11_test::XvfbServer x_server;
     ASSERT_FALSE(x_server.display().empty()) << "Xvfb did not start";
@@ -57,13 +50,9 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
     const std::filesystem::path server = scratch / "server";
     std::filesystem::create_directories(install);
 
-    const std::string application_1_0 = file_text(APPLICATION);
+    const auto [application_1_0, application_1_1] = updater_test::desktop_applications();
     ASSERT_FALSE(application_1_0.empty());
-    // Trailing bytes leave the program runnable but give the new release its own digest.
-    const std::string application_1_1 = application_1_0 + "\ntorvix 1.1.0\n";
-    // The launch file records how it was started, then starts the new application (without the
-    // data files, which the installation does not have).
-    const std::string launcher = "#!/bin/sh\necho \"$@\" > launched-with.txt\nexec ./torvix \"$@\" --no-load\n";
+    const std::string launcher(updater_test::DESKTOP_LAUNCHER);
     const Release release_1_0{"1.0.0",
                               {{"torvix", application_1_0, true},
                                {"launch.sh", launcher, true},
@@ -78,21 +67,15 @@ TEST(UpdateRestartProtocol, UpdatesTheInstallationThroughTheTemporaryCopyAndTheN
                                {"extra/new.txt", "new"}},
                               {{1, "settings.json"}},
                               {{"linux", "launch.sh"}}};
-    for (const auto& file : release_1_0.core_files) scratch.write("install/" + file.filename, file.content);
-    std::filesystem::permissions(install / "torvix", std::filesystem::perms(0755));
-    std::filesystem::permissions(install / "launch.sh", std::filesystem::perms(0755));
+    updater_test::install_release(install, release_1_0);
     scratch.write("install/user-config.json", "{\"format\": 1}");
-    for (const auto& file : release_1_1.core_files) scratch.write("server/assets/" + sha3_224_hex(file.content), file.content);
-    scratch.write("server/directory.json",
-                  updater_test::update_directory_json({release_1_0, release_1_1}, "versions.json", "assets/").dump());
-    scratch.write("server/versions.json", updater_test::version_manifest_json({{"main", {release_1_0, release_1_1}}}).dump());
+    const std::string directory_url = updater_test::publish_releases(server, {release_1_0, release_1_1});
     const auto local = updater_test::load_local_manifest(updater_test::local_manifest_json(
         LocalInstallation{"main", "1.0.0", {"torvix", "launch.sh", "data.txt", "old.txt"}, {{1, "user-config.json"}}}));
 
     const UrlScraperFactory factory;
     CapturingPrinter printer;
     RemoteUpdateDataCache cache;
-    const std::string directory_url = "file://" + (server / "directory.json").string();
     const auto remote = CachedRemoteUpdateData::fetch(cache, directory_url, factory, printer, printer);
     ASSERT_TRUE(remote.has_value()) << printer.text();
 
