@@ -43,7 +43,10 @@ protected:
 TEST_F(DesktopEntryTest, NormalStartShowsTheSplashThenTheMainWindowAndEndsWithZeroWhenItCloses) {
     const x11_test::DrivenRun result = run("--no-load");
     EXPECT_EQ(result.exit_code, 0) << log();
-    EXPECT_TRUE(result.dialog_seen);
+    // The splash may come and go between two looks at the screen; its log, copied to the
+    // standard error, shows that the loading ran under it.
+    EXPECT_TRUE(updater_test::contains_in_order(lines_of(log()), {"0 teases loaded ranging from None to None"}))
+        << log();
     EXPECT_EQ(result.main_windows_seen, std::vector<std::string>{"Torvix"}) << log();
 }
 
@@ -73,6 +76,7 @@ TEST_F(DesktopEntryTest, CommandLineErrorShowsTheFatalLineAndEndsWithOneAfterThe
 TEST_F(DesktopEntryTest, StartupPauseKeepsTheSplashUntilItIsClosedThenOpensTheMainWindow) {
     const x11_test::DrivenRun result = run("--no-load --startup-pause");
     EXPECT_EQ(result.exit_code, 0) << log();
+    EXPECT_TRUE(result.dialog_seen);
     EXPECT_EQ(result.main_windows_seen, std::vector<std::string>{"Torvix"}) << log();
 }
 
