@@ -1,0 +1,239 @@
+#include "tools/bench/gui_bench.hpp"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "client/startup/dataset.hpp"
+#include "client/view/console_progress_display.hpp"
+#include "client/view/gui/main_window.hpp"
+#include "client/view/gui/panels/table_list_panel.hpp"
+#include "client/view/gui/panels/table_list_view.hpp"
+#include "client/view/gui/panels/tease_card_list_panel.hpp"
+#include "client/view/gui/theme.hpp"
+#include "client/view/gui/widgets/scrollable_canvas.hpp"
+#include "common/util/json_text.hpp"
+
+namespace torvix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct GuiBenchOptions {
+    std::filesystem::path data_dir;
+    int width = 1600;
+    int height = 1000;
+    int repetitions = 21;
+    int memory_pages = 300;
+};
+
+// The resident memory of this process now, from the kernel.
+std::int64_t resident_bytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    }
+    return -1;
+}
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median_of(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+std::optional<GuiBenchOptions> parse_options(const std::vector<std::string>& arguments) {
+    GuiBenchOptions options;
+    for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
+        const std::string& name = arguments[i];
+        const std::string& value = arguments[i + 1];
+        if (name == "--data-dir") options.data_dir = value;
+        else if (name == "--repeat") options.repetitions = std::max(1, std::stoi(value));
+        else if (name == "--pages") options.memory_pages = std::max(1, std::stoi(value));
+        else if (name == "--width") options.width = std::max(200, std::stoi(value));
+        else if (name == "--height") options.height = std::max(200, std::stoi(value));
+        else return std::nullopt;
+    }
+    if (arguments.size() % 2 != 0 || options.data_dir.empty()) return std::nullopt;
+    return options;
+}
+
+// Moves a scroll bar on by one page, back to the top from the end so that every step scrolls.
+void page_down(QScrollBar& bar) {
+    bar.setValue(bar.value() >= bar.maximum() ? bar.minimum() : bar.value() + bar.pageStep());
+}
+
+// Drives one shown main window: every step ends with the window painted in full, as the user
+// would see it.
+class WindowDriver {
+public:
+    WindowDriver(MainWindow& window, TeaseCardListPanel& cards, TableListPanel& table)
+        : window_(window), cards_(cards), table_(table) {}
+
+    [[nodiscard]] TeaseCardListPanel& cards() const { return cards_; }
+    [[nodiscard]] QScrollBar& card_bar() const { return cards_.scrollable_canvas().scroll_bar(); }
+    [[nodiscard]] QScrollBar& table_bar() const { return *table_.view().verticalScrollBar(); }
+
+    // Runs what the change queued (timers, layouts, the card panel's deferred refresh and the
+    // paints Qt asks for), then paints the whole window.
+    void settle_and_paint() const {
+        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 100 && cards_.is_refresh_pending(); ++pass) QCoreApplication::processEvents();
+        window_.repaint();
+    }
+
+    [[nodiscard]] double time_step(const std::function<void()>& change) const {
+        const auto start = Clock::now();
+        change();
+        settle_and_paint();
+        return seconds_since(start);
+    }
+
+private:
+    MainWindow& window_;
+    TeaseCardListPanel& cards_;
+    TableListPanel& table_;
+};
+
+void wait_until_exposed(QWidget& window) {
+    const auto start = Clock::now();
+    while (!(window.windowHandle() && window.windowHandle()->isExposed()) && seconds_since(start) < 10.0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    // Deferred placement of the dividers and the first refresh of each panel.
+    const auto settle = Clock::now();
+    while (seconds_since(settle) < 0.3) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+OrderedJson timing_json(const std::vector<double>& seconds, double baseline_median) {
+    const double median = median_of(seconds);
+    OrderedJson json;
+    json["medianMs"] = median * 1000.0;
+    json["minMs"] = *std::min_element(seconds.begin(), seconds.end()) * 1000.0;
+    json["maxMs"] = *std::max_element(seconds.begin(), seconds.end()) * 1000.0;
+    if (baseline_median > 0.0) json["ratioToBaseline"] = median / baseline_median;
+    return json;
+}
+
+int run(const GuiBenchOptions& options) {
+    int argc = 1;
+    char program_name[] = "torvix-bench";
+    char* argv[] = {program_name, nullptr};
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    configure_theme_styles(application);
+
+    ConsoleProgressDisplay display(std::cerr, false);
+    DataSetLoadOptions load_options;
+    load_options.directory = options.data_dir;
+    auto start = Clock::now();
+    DataSet data_set = load_dataset(display, load_options);
+    const double load_seconds = seconds_since(start);
+    const std::size_t tease_count = data_set.list_of_teases.size();
+    if (tease_count == 0) {
+        std::cerr << "torvix-bench gui: no teases in " << options.data_dir << "\n";
+        return 1;
+    }
+    const std::int64_t resident_after_load = resident_bytes();
+
+    start = Clock::now();
+    auto window = std::make_unique<MainWindow>(std::move(data_set));
+    window->resize(options.width, options.height);
+    window->show();
+    wait_until_exposed(*window);
+    const double window_seconds = seconds_since(start);
+    auto* const cards = window->findChild<TeaseCardListPanel*>();
+    auto* const table = window->findChild<TableListPanel*>();
+    if (!cards || !table) {
+        std::cerr << "torvix-bench gui: the main window has no card list or no table\n";
+        return 1;
+    }
+    const WindowDriver driver(*window, *cards, *table);
+
+    // Two different lists of every tease, so that each swap is a new value with other rows in view.
+    const TeaseMatchList full_list = window->values().list_of_tease_matches.get();
+    std::vector<TeaseMatch> reversed(full_list->rbegin(), full_list->rend());
+    const TeaseMatchList lists[] = {make_tease_match_list(std::move(reversed)), full_list};
+
+    // Interleaved, so that each ratio compares runs made under the same load of the machine.
+    std::vector<double> baseline;
+    std::vector<double> swap;
+    std::vector<double> card_page;
+    std::vector<double> table_page;
+    driver.settle_and_paint();
+    for (int r = 0; r < options.repetitions; ++r) {
+        baseline.push_back(driver.time_step([] {}));
+        swap.push_back(driver.time_step([&] { window->values().list_of_tease_matches.set(lists[r % 2]); }));
+        card_page.push_back(driver.time_step([&] { page_down(driver.card_bar()); }));
+        table_page.push_back(driver.time_step([&] { page_down(driver.table_bar()); }));
+    }
+    const double baseline_median = median_of(baseline);
+
+    // A long scroll through the cards: the thumbnails decoded, kept, and what memory it costs.
+    const int decoded_before = driver.cards().thumbnails().decode_count();
+    const std::int64_t resident_before_scroll = resident_bytes();
+    std::vector<double> long_scroll;
+    for (int page = 0; page < options.memory_pages; ++page) {
+        long_scroll.push_back(driver.time_step([&] { page_down(driver.card_bar()); }));
+    }
+    const std::int64_t resident_after_scroll = resident_bytes();
+
+    OrderedJson report;
+    report["mode"] = "gui";
+    report["dataDir"] = options.data_dir.string();
+    report["platform"] = QGuiApplication::platformName().toStdString();
+    report["teases"] = tease_count;
+    report["window"] = {{"width", window->width()}, {"height", window->height()}};
+    report["repetitions"] = options.repetitions;
+    report["loadSeconds"] = load_seconds;
+    report["windowSeconds"] = window_seconds;
+    report["cardsInView"] = driver.cards().card_range().size();
+    report["cardPageStepPixels"] = driver.card_bar().pageStep();
+    report["tablePageStepPixels"] = driver.table_bar().pageStep();
+    report["baselinePaint"] = timing_json(baseline, 0.0);
+    report["swapList"] = timing_json(swap, baseline_median);
+    report["cardPage"] = timing_json(card_page, baseline_median);
+    report["tablePage"] = timing_json(table_page, baseline_median);
+    report["cardScroll"] = {
+        {"pages", options.memory_pages},
+        {"timing", timing_json(long_scroll, baseline_median)},
+        {"thumbnailsDecoded", driver.cards().thumbnails().decode_count() - decoded_before},
+        {"thumbnailsCached", driver.cards().thumbnails().cached_count()},
+        {"thumbnailCacheCapacity", CardThumbnailCache::DEFAULT_CAPACITY},
+        {"residentBytesBefore", resident_before_scroll},
+        {"residentBytesAfter", resident_after_scroll},
+    };
+    report["residentBytesAfterLoad"] = resident_after_load;
+    std::cout << report.dump(4) << "\n";
+    window.reset();
+    return 0;
+}
+
+}  // namespace
+
+int run_gui_bench(const std::vector<std::string>& arguments) {
+    const std::optional<GuiBenchOptions> options = parse_options(arguments);
+    if (!options) {
+        std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H]\n";
+        return 1;
+    }
+    // Painting is measured without a display unless a platform is chosen explicitly.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return run(*options);
+}
+
+}  // namespace torvix
