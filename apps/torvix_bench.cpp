@@ -353,7 +353,7 @@ constexpr Mode MODES[] = {
      "                      median times, matches, peak and final memory",
      run_query},
     {"gui",
-     "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H]\n"
+     "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n"
      "                      the main window offscreen (1600x1000): a full repaint against swapping\n"
      "                      in a new list and scrolling cards and table by a page; thumbnails and\n"
      "                      memory after scrolling the cards through many pages (300)",

@@ -34,6 +34,8 @@ struct GuiBenchOptions {
     int height = 1000;
     int repetitions = 21;
     int memory_pages = 300;
+    // Where to save the window as the timed steps left it, to check what was measured.
+    std::filesystem::path screenshot;
 };
 
 // The resident memory of this process now, from the kernel.
@@ -66,6 +68,7 @@ std::optional<GuiBenchOptions> parse_options(const std::vector<std::string>& arg
         else if (name == "--pages") options.memory_pages = std::max(1, std::stoi(value));
         else if (name == "--width") options.width = std::max(200, std::stoi(value));
         else if (name == "--height") options.height = std::max(200, std::stoi(value));
+        else if (name == "--screenshot") options.screenshot = value;
         else return std::nullopt;
     }
     if (arguments.size() % 2 != 0 || options.data_dir.empty()) return std::nullopt;
@@ -77,8 +80,27 @@ void page_down(QScrollBar& bar) {
     bar.setValue(bar.value() >= bar.maximum() ? bar.minimum() : bar.value() + bar.pageStep());
 }
 
+// The times of one kind of step, split into its phases.
+struct StepTimes {
+    std::vector<double> total;
+    std::vector<double> change;
+    std::vector<double> events;
+    std::vector<double> paint;
+
+    void add(Clock::time_point start, Clock::time_point changed, Clock::time_point settled, Clock::time_point painted) {
+        const auto seconds = [](Clock::time_point from, Clock::time_point to) {
+            return std::chrono::duration<double>(to - from).count();
+        };
+        total.push_back(seconds(start, painted));
+        change.push_back(seconds(start, changed));
+        events.push_back(seconds(changed, settled));
+        paint.push_back(seconds(settled, painted));
+    }
+};
+
 // Drives one shown main window: every step ends with the window painted in full, as the user
-// would see it.
+// would see it. The paint is a grab: repaint() on the offscreen platform may leave the painting
+// to a later frame, and a grab always draws every widget.
 class WindowDriver {
 public:
     WindowDriver(MainWindow& window, TeaseCardListPanel& cards, TableListPanel& table)
@@ -88,19 +110,20 @@ public:
     [[nodiscard]] QScrollBar& card_bar() const { return cards_.scrollable_canvas().scroll_bar(); }
     [[nodiscard]] QScrollBar& table_bar() const { return *table_.view().verticalScrollBar(); }
 
-    // Runs what the change queued (timers, layouts, the card panel's deferred refresh and the
-    // paints Qt asks for), then paints the whole window.
-    void settle_and_paint() const {
-        QCoreApplication::processEvents();
-        for (int pass = 0; pass < 100 && cards_.is_refresh_pending(); ++pass) QCoreApplication::processEvents();
-        window_.repaint();
-    }
-
-    [[nodiscard]] double time_step(const std::function<void()>& change) const {
+    // Times the change itself, then what it queued (timers, layouts, the card panel's deferred
+    // refresh, the paints Qt asks for, deferred deletes), then a paint of the whole window.
+    void time_step(const std::function<void()>& change, StepTimes& times) const {
         const auto start = Clock::now();
         change();
-        settle_and_paint();
-        return seconds_since(start);
+        const auto changed = Clock::now();
+        QCoreApplication::processEvents();
+        for (int pass = 0; pass < 100 && cards_.is_refresh_pending(); ++pass) QCoreApplication::processEvents();
+        // The event loop would delete the cards that left the view now; outside one (no exec()
+        // here) they would pile up hidden and slow every later paint.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto settled = Clock::now();
+        (void)window_.grab();
+        times.add(start, changed, settled, Clock::now());
     }
 
 private:
@@ -119,13 +142,17 @@ void wait_until_exposed(QWidget& window) {
     while (seconds_since(settle) < 0.3) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-OrderedJson timing_json(const std::vector<double>& seconds, double baseline_median) {
-    const double median = median_of(seconds);
+OrderedJson timing_json(const StepTimes& times, double baseline_median) {
+    const double median = median_of(times.total);
     OrderedJson json;
     json["medianMs"] = median * 1000.0;
-    json["minMs"] = *std::min_element(seconds.begin(), seconds.end()) * 1000.0;
-    json["maxMs"] = *std::max_element(seconds.begin(), seconds.end()) * 1000.0;
+    json["minMs"] = *std::min_element(times.total.begin(), times.total.end()) * 1000.0;
+    json["maxMs"] = *std::max_element(times.total.begin(), times.total.end()) * 1000.0;
     if (baseline_median > 0.0) json["ratioToBaseline"] = median / baseline_median;
+    // Where the time goes: the change itself, the events it queued, the full paint.
+    json["phaseMedianMs"] = {{"change", median_of(times.change) * 1000.0},
+                             {"events", median_of(times.events) * 1000.0},
+                             {"paint", median_of(times.paint) * 1000.0}};
     return json;
 }
 
@@ -170,27 +197,32 @@ int run(const GuiBenchOptions& options) {
     const TeaseMatchList lists[] = {make_tease_match_list(std::move(reversed)), full_list};
 
     // Interleaved, so that each ratio compares runs made under the same load of the machine.
-    std::vector<double> baseline;
-    std::vector<double> swap;
-    std::vector<double> card_page;
-    std::vector<double> table_page;
-    driver.settle_and_paint();
+    StepTimes baseline;
+    StepTimes swap;
+    StepTimes card_page;
+    StepTimes table_page;
+    StepTimes warm_up;
+    const auto widgets_shown = window->findChildren<QWidget*>().size();
+    driver.time_step([] {}, warm_up);
     for (int r = 0; r < options.repetitions; ++r) {
-        baseline.push_back(driver.time_step([] {}));
-        swap.push_back(driver.time_step([&] { window->values().list_of_tease_matches.set(lists[r % 2]); }));
-        card_page.push_back(driver.time_step([&] { page_down(driver.card_bar()); }));
-        table_page.push_back(driver.time_step([&] { page_down(driver.table_bar()); }));
+        driver.time_step([] {}, baseline);
+        driver.time_step([&] { window->values().list_of_tease_matches.set(lists[r % 2]); }, swap);
+        driver.time_step([&] { page_down(driver.card_bar()); }, card_page);
+        driver.time_step([&] { page_down(driver.table_bar()); }, table_page);
     }
-    const double baseline_median = median_of(baseline);
+    const double baseline_median = median_of(baseline.total);
+    const auto widgets_after_steps = window->findChildren<QWidget*>().size();
+    if (!options.screenshot.empty() && !window->grab().save(QString::fromStdString(options.screenshot.string()))) {
+        std::cerr << "torvix-bench gui: unable to save " << options.screenshot << "\n";
+    }
 
     // A long scroll through the cards: the thumbnails decoded, kept, and what memory it costs.
     const int decoded_before = driver.cards().thumbnails().decode_count();
     const std::int64_t resident_before_scroll = resident_bytes();
-    std::vector<double> long_scroll;
-    for (int page = 0; page < options.memory_pages; ++page) {
-        long_scroll.push_back(driver.time_step([&] { page_down(driver.card_bar()); }));
-    }
+    StepTimes long_scroll;
+    for (int page = 0; page < options.memory_pages; ++page) driver.time_step([&] { page_down(driver.card_bar()); }, long_scroll);
     const std::int64_t resident_after_scroll = resident_bytes();
+    const auto widgets_after_scroll = window->findChildren<QWidget*>().size();
 
     OrderedJson report;
     report["mode"] = "gui";
@@ -204,6 +236,8 @@ int run(const GuiBenchOptions& options) {
     report["cardsInView"] = driver.cards().card_range().size();
     report["cardPageStepPixels"] = driver.card_bar().pageStep();
     report["tablePageStepPixels"] = driver.table_bar().pageStep();
+    // Widgets in the window: cards come and go, so the count should not grow with scrolling.
+    report["widgets"] = {{"shown", widgets_shown}, {"afterSteps", widgets_after_steps}, {"afterScroll", widgets_after_scroll}};
     report["baselinePaint"] = timing_json(baseline, 0.0);
     report["swapList"] = timing_json(swap, baseline_median);
     report["cardPage"] = timing_json(card_page, baseline_median);
@@ -228,7 +262,7 @@ int run(const GuiBenchOptions& options) {
 int run_gui_bench(const std::vector<std::string>& arguments) {
     const std::optional<GuiBenchOptions> options = parse_options(arguments);
     if (!options) {
-        std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H]\n";
+        std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n";
         return 1;
     }
     // Painting is measured without a display unless a platform is chosen explicitly.
