@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "client/startup/dataset.hpp"
 #include "client/view/console_progress_display.hpp"
@@ -63,13 +64,20 @@ std::optional<GuiBenchOptions> parse_options(const std::vector<std::string>& arg
     for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
         const std::string& name = arguments[i];
         const std::string& value = arguments[i + 1];
-        if (name == "--data-dir") options.data_dir = value;
-        else if (name == "--repeat") options.repetitions = std::max(1, std::stoi(value));
-        else if (name == "--pages") options.memory_pages = std::max(1, std::stoi(value));
-        else if (name == "--width") options.width = std::max(200, std::stoi(value));
-        else if (name == "--height") options.height = std::max(200, std::stoi(value));
-        else if (name == "--screenshot") options.screenshot = value;
-        else return std::nullopt;
+        if (name == "--data-dir")
+            options.data_dir = value;
+        else if (name == "--repeat")
+            options.repetitions = std::max(1, std::stoi(value));
+        else if (name == "--pages")
+            options.memory_pages = std::max(1, std::stoi(value));
+        else if (name == "--width")
+            options.width = std::max(200, std::stoi(value));
+        else if (name == "--height")
+            options.height = std::max(200, std::stoi(value));
+        else if (name == "--screenshot")
+            options.screenshot = value;
+        else
+            return std::nullopt;
     }
     if (arguments.size() % 2 != 0 || options.data_dir.empty()) return std::nullopt;
     return options;
@@ -220,7 +228,8 @@ int run(const GuiBenchOptions& options) {
     const int decoded_before = driver.cards().thumbnails().decode_count();
     const std::int64_t resident_before_scroll = resident_bytes();
     StepTimes long_scroll;
-    for (int page = 0; page < options.memory_pages; ++page) driver.time_step([&] { page_down(driver.card_bar()); }, long_scroll);
+    for (int page = 0; page < options.memory_pages; ++page)
+        driver.time_step([&] { page_down(driver.card_bar()); }, long_scroll);
     const std::int64_t resident_after_scroll = resident_bytes();
     const auto widgets_after_scroll = window->findChildren<QWidget*>().size();
 
@@ -237,7 +246,8 @@ int run(const GuiBenchOptions& options) {
     report["cardPageStepPixels"] = driver.card_bar().pageStep();
     report["tablePageStepPixels"] = driver.table_bar().pageStep();
     // Widgets in the window: cards come and go, so the count should not grow with scrolling.
-    report["widgets"] = {{"shown", widgets_shown}, {"afterSteps", widgets_after_steps}, {"afterScroll", widgets_after_scroll}};
+    report["widgets"] = {
+        {"shown", widgets_shown}, {"afterSteps", widgets_after_steps}, {"afterScroll", widgets_after_scroll}};
     report["baselinePaint"] = timing_json(baseline, 0.0);
     report["swapList"] = timing_json(swap, baseline_median);
     report["cardPage"] = timing_json(card_page, baseline_median);
@@ -260,9 +270,16 @@ int run(const GuiBenchOptions& options) {
 }  // namespace
 
 int run_gui_bench(const std::vector<std::string>& arguments) {
-    const std::optional<GuiBenchOptions> options = parse_options(arguments);
+    std::optional<GuiBenchOptions> options;
+    try {
+        options = parse_options(arguments);
+    } catch (const std::logic_error&) {
+        // A number option that is not a number.
+        options.reset();
+    }
     if (!options) {
-        std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n";
+        std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] "
+                     "[--screenshot PNG]\n";
         return 1;
     }
     // Painting is measured without a display unless a platform is chosen explicitly.
