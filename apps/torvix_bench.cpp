@@ -25,6 +25,7 @@
 #include "common/parser/arg_token_stream.hpp"
 #include "common/util/json_text.hpp"
 #include "common/variables/user_variables.hpp"
+#include "tools/bench/gui_bench.hpp"
 
 namespace {
 
@@ -351,6 +352,12 @@ constexpr Mode MODES[] = {
      "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
      "                      median times, matches, peak and final memory",
      run_query},
+    {"gui",
+     "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n"
+     "                      the main window offscreen (1600x1000): a full repaint against swapping\n"
+     "                      in a new list and scrolling cards and table by a page; thumbnails and\n"
+     "                      memory after scrolling the cards through many pages (300)",
+     torvix::run_gui_bench},
 };
 
 }  // namespace

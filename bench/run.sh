@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
 # Measures loading and searching on the large sample catalogue against xz and ripgrep, in
 # alternating pairs on the same machine, and writes the table of ratios to bench/RESULTS.md.
-# Usage: bench/run.sh [PAIRS]   (environment: TORVIX_BENCH_BUILD = the Release build directory)
+# With `gui`, instead times painting and scrolling the main window offscreen and writes the
+# "GUI smoothness" section of bench/RESULTS.md, leaving the rest of it alone.
+# Usage: bench/run.sh [PAIRS]
+#        bench/run.sh gui [REPEAT]
+# Environment: TORVIX_BENCH_BUILD = the Release build directory; TORVIX_BENCH_DATA = for gui, a
+# catalogue made with `torvix-mkcatalogue --preset large` to use instead of the one made here.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${TORVIX_BENCH_BUILD:-$ROOT/build/bench-release}
+MODE=load-query
+if [ "${1:-}" = gui ]; then
+    MODE=gui
+    shift
+fi
 PAIRS=${1:-5}
 CATALOGUE=$BUILD/bench-catalogue
 DATA=$CATALOGUE/data
+RESULTS=$ROOT/bench/RESULTS.md
+GUI_HEADING='## GUI smoothness'
 TEXT=$CATALOGUE/page-text.txt
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
@@ -18,8 +30,58 @@ for tool in xz rg jq bc cmake ninja /usr/bin/time; do
 done
 
 echo "== Release build in $BUILD" >&2
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$BUILD" --target torvix-bench torvix-mkcatalogue -j2 >/dev/null
+
+machine_line() {
+    echo "- Machine: $(uname -srm), $(nproc) hardware threads, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+}
+
+# The GUI figures: one run of the gui mode, its repetitions interleaved, as a section of its own.
+if [ "$MODE" = gui ] && [ -n "${TORVIX_BENCH_DATA:-}" ]; then
+    DATA=$TORVIX_BENCH_DATA
+    CATALOGUE=
+fi
+run_gui() {
+    echo "== GUI: main window offscreen, $PAIRS interleaved repetitions" >&2
+    "$BUILD/torvix-bench" gui --data-dir "$DATA" --repeat "$PAIRS" >"$WORK/gui.json"
+    {
+        echo "$GUI_HEADING"
+        echo
+        machine_line
+        echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+        jq -r '"- Catalogue: \(.teases) teases; main window \(.window.width)×\(.window.height) on the \(.platform) platform, \(.cardsInView) cards in view",
+            "- Medians of \(.repetitions) interleaved runs. Every step ends with the whole window painted, so a ratio is",
+            "  (the step'"'"'s own work + one full paint) / one full paint, both measured in the same run. The last column",
+            "  splits a step'"'"'s median: the change itself, the events it queued (card refresh, Qt'"'"'s own paints), the full paint.",
+            "",
+            "| Step | Median | Min | Ratio to a full paint | Goal | Change / events / paint |",
+            "|---|---|---|---|---|---|",
+            "| Paint the whole window, full list shown (baseline) | \(.baselinePaint.medianMs * 10 | round / 10) ms | \(.baselinePaint.minMs * 10 | round / 10) ms | 1× | | \(.baselinePaint.phaseMedianMs | "\(.change * 10 | round / 10) / \(.events * 10 | round / 10) / \(.paint * 10 | round / 10) ms") |",
+            "| Swap in a result list of all \(.teases) matches | \(.swapList.medianMs * 10 | round / 10) ms | \(.swapList.minMs * 10 | round / 10) ms | \(.swapList.ratioToBaseline * 100 | round / 100)× | ≤ 3× | \(.swapList.phaseMedianMs | "\(.change * 10 | round / 10) / \(.events * 10 | round / 10) / \(.paint * 10 | round / 10) ms") |",
+            "| Card list down one page (\(.cardPageStepPixels) px) | \(.cardPage.medianMs * 10 | round / 10) ms | \(.cardPage.minMs * 10 | round / 10) ms | \(.cardPage.ratioToBaseline * 100 | round / 100)× | ≤ 3× | \(.cardPage.phaseMedianMs | "\(.change * 10 | round / 10) / \(.events * 10 | round / 10) / \(.paint * 10 | round / 10) ms") |",
+            "| Table down one page (\(.tablePageStepPixels) px) | \(.tablePage.medianMs * 10 | round / 10) ms | \(.tablePage.minMs * 10 | round / 10) ms | \(.tablePage.ratioToBaseline * 100 | round / 100)× | ≤ 3× | \(.tablePage.phaseMedianMs | "\(.change * 10 | round / 10) / \(.events * 10 | round / 10) / \(.paint * 10 | round / 10) ms") |",
+            "| Card list down one page, \(.cardScroll.pages) pages in a row | \(.cardScroll.timing.medianMs * 10 | round / 10) ms | \(.cardScroll.timing.minMs * 10 | round / 10) ms | \(.cardScroll.timing.ratioToBaseline * 100 | round / 100)× | (information) | \(.cardScroll.timing.phaseMedianMs | "\(.change * 10 | round / 10) / \(.events * 10 | round / 10) / \(.paint * 10 | round / 10) ms") |",
+            "",
+            "Scrolling the cards through \(.cardScroll.pages) pages decoded \(.cardScroll.thumbnailsDecoded) thumbnails and kept \(.cardScroll.thumbnailsCached) (the cache holds at most \(.cardScroll.thumbnailCacheCapacity));",
+            "resident memory went from \(.cardScroll.residentBytesBefore / 1e6 | round) MB to \(.cardScroll.residentBytesAfter / 1e6 | round) MB (\((.cardScroll.residentBytesAfter - .cardScroll.residentBytesBefore) / 1e6 | round) MB; after loading the catalogue: \(.residentBytesAfterLoad / 1e6 | round) MB)."' \
+            "$WORK/gui.json"
+    } >"$WORK/gui.md"
+    # Everything above the GUI section stays as the load and query run left it.
+    {
+        if [ -f "$RESULTS" ]; then
+            awk -v heading="$GUI_HEADING" '$0 == heading { exit } { line[++n] = $0 }
+                END { while (n > 0 && line[n] == "") n--; for (i = 1; i <= n; i++) print line[i]; if (n) print "" }' "$RESULTS"
+        fi
+        cat "$WORK/gui.md"
+    } >"$WORK/RESULTS.md"
+    cp "$WORK/RESULTS.md" "$RESULTS"
+    cat "$WORK/gui.md"
+}
+if [ "$MODE" = gui ] && [ -z "$CATALOGUE" ]; then
+    run_gui
+    exit 0
+fi
 
 # The large preset, made once; its page text also as one plain file for ripgrep.
 if [ ! -f "$CATALOGUE/complete" ]; then
@@ -30,6 +92,10 @@ if [ ! -f "$CATALOGUE/complete" ]; then
     rm -rf "$CATALOGUE/text"
     xz -dc -T1 "$DATA/torvix-teases.dat" | wc -c >"$CATALOGUE/json-bytes"
     touch "$CATALOGUE/complete"
+fi
+if [ "$MODE" = gui ]; then
+    run_gui
+    exit 0
 fi
 JSON_BYTES=$(cat "$CATALOGUE/json-bytes")
 TEXT_BYTES=$(stat -c %s "$TEXT")
@@ -87,7 +153,7 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
 {
     echo "# Benchmark results"
     echo
-    echo "- Machine: $(uname -srm), $(nproc) hardware threads, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+    machine_line
     echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
     echo "- Catalogue: large preset, seed 1: $(jq '.teases' "$WORK/query.json") teases, tease file $FILE_BYTES bytes," \
         "JSON $JSON_BYTES bytes, page text $TEXT_BYTES bytes"
@@ -113,8 +179,13 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
     echo "Lower-casing every text once took $(jq '.prepareSeconds * 1000 | floor' "$WORK/query.json") ms." \
         "Resident memory after all the queries (their results freed): $((FINAL_RSS / 1000000)) MB" \
         "($(printf %.2f "$(echo "$FINAL_RSS / $JSON_BYTES" | bc -l)")× JSON); peak $(($(jq '.peakResidentBytes' "$WORK/query.json") / 1000000)) MB."
+    # The GUI section of an earlier gui run is kept.
+    if [ -f "$RESULTS" ] && grep -q "^$GUI_HEADING\$" "$RESULTS"; then
+        echo
+        sed -n "/^$GUI_HEADING\$/,\$p" "$RESULTS"
+    fi
 } >"$WORK/RESULTS.md"
-cp "$WORK/RESULTS.md" "$ROOT/bench/RESULTS.md"
+cp "$WORK/RESULTS.md" "$RESULTS"
 cat "$WORK/RESULTS.md"
 
 # Counts must agree where the semantics are the same (all the text queries of the suite).

@@ -30,6 +30,8 @@ public:
 
     // How many thumbnails were decoded (or failed to decode) so far.
     [[nodiscard]] int decode_count() const { return decode_count_; }
+    // How many fitted thumbnails are kept now.
+    [[nodiscard]] int cached_count() const { return static_cast<int>(cache_.count()); }
 
 private:
     [[nodiscard]] CardThumbnail decode(std::string_view key, int size);
