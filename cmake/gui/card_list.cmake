@@ -5,6 +5,7 @@ torvix_gui_component(card_list
     client/view/gui/panels/tease_card_geometry.cpp
     client/view/gui/panels/card_thumbnail_cache.cpp
     client/view/gui/panels/tease_card_images.cpp
+    client/view/gui/panels/summary_text_pool.cpp
     client/view/gui/panels/tease_card_panel.cpp
     client/view/gui/panels/tease_card_list_panel.cpp
   LINKS torvix_gui_widgets torvix_gui_graphics torvix_gui_theme torvix_query)

@@ -107,15 +107,16 @@ void TeaseCardListPanel::refresh() {
     const Bounds view = canvas().view_bounds();
     const CardRange old_range = card_range_;
     const CardRange new_range = card_rows_in_view(view.top(), view.bottom() - 1, card_count());
+    // The cards that left go first, so that the new ones can reuse their summary texts.
+    for (int index = old_range.top; index <= old_range.bottom; ++index) {
+        if (!new_range.contains(index)) cards_.erase(index);
+    }
     // Below the old bottom first, then above the old top.
     for (int index = new_range.top; index <= new_range.bottom; ++index) {
         if (index > old_range.bottom) make_card(index);
     }
     for (int index = new_range.top; index <= new_range.bottom; ++index) {
         if (index < old_range.top) make_card(index);
-    }
-    for (int index = old_range.top; index <= old_range.bottom; ++index) {
-        if (!new_range.contains(index)) cards_.erase(index);
     }
     card_range_ = new_range;
 }
@@ -125,7 +126,7 @@ void TeaseCardListPanel::make_card(int index) {
     const int width = canvas().width() - 2 * TeaseCardGeometry::PADDING;
     cards_[index] = std::make_unique<TeaseCardPanel>(
         thumbnails_, index, (*current_list_)[static_cast<std::size_t>(index)], TeaseCardGeometry::PADDING, top, width,
-        canvas(), fonts_, images_, drawn_selection_ == index);
+        canvas(), fonts_, images_, drawn_selection_ == index, &summary_texts_);
 }
 
 void TeaseCardListPanel::show_banner_if_empty() {

@@ -11,6 +11,7 @@
 #include "client/database/tease.hpp"
 #include "client/database/thumbnail_database.hpp"
 #include "client/view/gui/panels/card_thumbnail_cache.hpp"
+#include "client/view/gui/panels/summary_text_pool.hpp"
 #include "client/view/gui/panels/tease_card_geometry.hpp"
 #include "client/view/gui/panels/tease_card_images.hpp"
 #include "client/view/gui/panels/tease_card_panel.hpp"
@@ -57,6 +58,7 @@ public:
     [[nodiscard]] std::optional<QString> banner_text() const;
     [[nodiscard]] const CardThumbnailCache& thumbnails() const { return thumbnails_; }
     [[nodiscard]] bool is_refresh_pending() const { return idle_refresh_.isActive(); }
+    [[nodiscard]] const SummaryTextPool& spare_summary_texts() const { return summary_texts_; }
 
     // Makes the cards that came into view and destroys those that left it.
     void refresh();
@@ -94,6 +96,8 @@ private:
 
     // The list the cards were made from; held so that their matches stay alive.
     TeaseMatchList current_list_;
+    // Declared before the cards, which give their summary texts back to it when they go.
+    SummaryTextPool summary_texts_;
     std::map<int, std::unique_ptr<TeaseCardPanel>> cards_;
     CardRange card_range_;
     std::optional<Size> last_canvas_size_;

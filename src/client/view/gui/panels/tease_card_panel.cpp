@@ -9,6 +9,7 @@
 #include "client/database/tease_property.hpp"
 #include "client/query/match_indices.hpp"
 #include "client/view/gui/panels/card_thumbnail_cache.hpp"
+#include "client/view/gui/panels/summary_text_pool.hpp"
 #include "client/view/gui/panels/tease_card_geometry.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
@@ -76,8 +77,9 @@ std::string property_text(TeaseProperty property, const Tease& tease) {
 
 TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const TeaseMatch& tease_match, int left,
                                int top, int width, StyledCanvas& canvas, const TeaseCardFonts& fonts,
-                               const TeaseCardImages& images, bool selected)
+                               const TeaseCardImages& images, bool selected, SummaryTextPool* summary_texts)
     : canvas_(canvas),
+      summary_texts_(summary_texts),
       index_(index),
       tag_(QStringLiteral("card%1").arg(index)),
       left_(left),
@@ -274,9 +276,7 @@ void TeaseCardPanel::make_icons(const TeaseMatch& tease_match, const TeaseCardIm
     place_icon_centred(*type_icon, type_box.bounds());
 }
 
-void TeaseCardPanel::make_summary(const TeaseMatch& tease_match) {
-    summary_box_.emplace(make_stretching_box(WIDE_COLUMN_X, THIRD_ROW_Y, SUMMARY_HEIGHT, to_qcolor(C::VALUE_BACK)));
-    const Bounds& box = summary_box_->bounds();
+StyledText* TeaseCardPanel::new_summary_text() {
     auto* text = new StyledText(StyledTextOptions{.style = std::string(Style::OnCard::SUMMARY_TEXT),
                                                   .height = SUMMARY_LINE_COUNT,
                                                   .wrap = TextWrap::WORD,
@@ -287,6 +287,14 @@ void TeaseCardPanel::make_summary(const TeaseMatch& tease_match) {
     text->document()->setDocumentMargin(0);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return text;
+}
+
+void TeaseCardPanel::make_summary(const TeaseMatch& tease_match) {
+    summary_box_.emplace(make_stretching_box(WIDE_COLUMN_X, THIRD_ROW_Y, SUMMARY_HEIGHT, to_qcolor(C::VALUE_BACK)));
+    const Bounds& box = summary_box_->bounds();
+    StyledText* text = summary_texts_ != nullptr ? summary_texts_->take() : nullptr;
+    if (text == nullptr) text = new_summary_text();
     QTextCharFormat highlight;
     highlight.setForeground(to_qcolor(C::HIGHLIGHT_FORE));
     highlight.setBackground(to_qcolor(C::HIGHLIGHT_BACK));
@@ -364,6 +372,10 @@ void TeaseCardPanel::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     canvas_.delete_with_tag(tag_);
+    if (summary_texts_ != nullptr && summary_text_ && canvas_.release_window(summary_window_) != nullptr) {
+        summary_texts_->give_back(*summary_text_);
+        return;
+    }
     canvas_.delete_item(summary_window_);
 }
 

@@ -15,6 +15,7 @@
 namespace torvix {
 
 class CardThumbnailCache;
+class SummaryTextPool;
 
 struct TeaseCardFonts {
     QFont normal;
@@ -25,10 +26,11 @@ struct TeaseCardFonts {
 // summary text. It exists only while its row is in view.
 class TeaseCardPanel {
 public:
-    // Everything given is borrowed; the match and the canvas must outlive the card.
+    // Everything given is borrowed; the match, the canvas and the pool must outlive the card. With a
+    // pool, the summary text is taken from it when it has one and given back when the card goes.
     TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const TeaseMatch& tease_match, int left, int top,
                    int width, StyledCanvas& canvas, const TeaseCardFonts& fonts, const TeaseCardImages& images,
-                   bool selected);
+                   bool selected, SummaryTextPool* summary_texts = nullptr);
     ~TeaseCardPanel();
     TeaseCardPanel(const TeaseCardPanel&) = delete;
     TeaseCardPanel& operator=(const TeaseCardPanel&) = delete;
@@ -53,6 +55,7 @@ private:
     void make_rating(const TeaseMatch& tease_match, const TeaseCardFonts& fonts, const TeaseCardImages& images);
     void make_author(const TeaseMatch& tease_match, const TeaseCardFonts& fonts, const TeaseCardImages& images);
     void make_summary(const TeaseMatch& tease_match);
+    [[nodiscard]] StyledText* new_summary_text();
     void make_tags(const TeaseMatch& tease_match, const TeaseCardFonts& fonts);
     void make_icons(const TeaseMatch& tease_match, const TeaseCardImages& images);
 
@@ -67,6 +70,7 @@ private:
     [[nodiscard]] int stretching_box_right(int left_offset, int width) const;
 
     StyledCanvas& canvas_;
+    SummaryTextPool* summary_texts_;
     int index_;
     QString tag_;
     int left_;

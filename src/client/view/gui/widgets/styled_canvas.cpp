@@ -164,6 +164,18 @@ void StyledCanvas::delete_item(WidgetId id) {
     update();
 }
 
+QWidget* StyledCanvas::release_window(WidgetId id) {
+    const auto found = items_.find(id);
+    if (found == items_.end()) return nullptr;
+    const auto* window = std::get_if<WindowItem>(&found->second.kind);
+    if (window == nullptr) return nullptr;
+    QWidget* widget = window->widget;
+    if (widget != nullptr) widget->hide();
+    items_.erase(found);
+    update();
+    return widget;
+}
+
 void StyledCanvas::delete_with_tag(const QString& tag) {
     std::vector<WidgetId> tagged;
     for (const auto& [id, item] : items_) {

@@ -63,6 +63,9 @@ public:
     void set_fill(WidgetId id, const QColor& fill);
     // Removes the item; an embedded widget is hidden and deleted with it.
     void delete_item(WidgetId id);
+    // Removes an embedded widget's item but keeps the widget, hidden and still the canvas's child,
+    // for the caller to embed again; none if the item is not an embedded widget.
+    QWidget* release_window(WidgetId id);
     void delete_with_tag(const QString& tag);
 
     [[nodiscard]] std::optional<Bounds> bbox(WidgetId id) const;

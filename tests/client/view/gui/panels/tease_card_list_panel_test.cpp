@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "card_list_test_support.hpp"
@@ -16,6 +18,7 @@
 #include "client/view/gui/util/value_datum.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
+#include "client/view/gui/widgets/styled_text.hpp"
 
 namespace torvix {
 namespace {
@@ -36,11 +39,20 @@ class TeaseCardListPanelTest : public ::testing::Test {
 protected:
     void SetUp() override { configure_theme_styles(*qApp); }
 
-    [[nodiscard]] TeaseMatchList first_matches(int count) const {
+    [[nodiscard]] TeaseMatchList first_matches(int count) const { return matches_from(0, count); }
+
+    [[nodiscard]] TeaseMatchList matches_from(int first, int count) const {
         std::vector<TeaseMatch> matches;
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < first + count; ++i)
             matches.emplace_back(i + 1, catalogue_.list_of_teases[static_cast<std::size_t>(i)]);
         return make_tease_match_list(std::move(matches));
+    }
+
+    static std::set<const StyledText*> summary_texts_of_cards(const TeaseCardListPanel& panel) {
+        std::set<const StyledText*> texts;
+        const CardRange range = panel.card_range();
+        for (int index = range.top; index <= range.bottom; ++index) texts.insert(panel.card(index)->summary_text());
+        return texts;
     }
 
     // A shown panel, laid out and with its first refresh done.
@@ -247,6 +259,41 @@ TEST_F(TeaseCardListPanelTest, WideningResizesTheCardsInView) {
     EXPECT_EQ(card.bounds().width(), panel->canvas().width() - 8);
     EXPECT_EQ(card.summary_bounds().width(), narrow_summary + 200);
     EXPECT_EQ(card.summary_bounds().left(), 4 + 191 + 4);
+}
+
+TEST_F(TeaseCardListPanelTest, NewCardsReuseTheSummaryTextsOfTheCardsThatWentAndLookTheSame) {
+    list_.set(first_matches(100));
+    const auto panel = make_panel();
+    const std::set<const StyledText*> before = summary_texts_of_cards(*panel);
+    ASSERT_GT(before.size(), 1U);
+
+    // A new list of as many cards in view refills every text instead of making new ones.
+    list_.set(matches_from(200, 100));
+    settle();
+    EXPECT_EQ(summary_texts_of_cards(*panel), before);
+    EXPECT_EQ(panel->spare_summary_texts().size(), 0U);
+    EXPECT_EQ(panel->card(0)->summary_text()->toPlainText(), "The summary of tease 201");
+
+    // Pixel for pixel what a panel that made its texts new shows.
+    const auto fresh = make_panel();
+    EXPECT_EQ(panel->canvas().grab().toImage(), fresh->canvas().grab().toImage());
+}
+
+TEST_F(TeaseCardListPanelTest, ScrollingKeepsNoMoreSummaryTextsThanCardsWereInView) {
+    list_.set(first_matches(400));
+    const auto panel = make_panel();
+    const int most_cards = panel->card_range().size() + 1;
+    for (int page = 1; page <= 20; ++page) {
+        panel->scrollable_canvas().scroll_bar().setValue(page * 3 * ROW / 2);
+        settle();
+        const auto texts = panel->canvas().findChildren<StyledText*>();
+        EXPECT_EQ(texts.size(),
+                  panel->card_range().size() + static_cast<qsizetype>(panel->spare_summary_texts().size()));
+        EXPECT_LE(texts.size(), most_cards);
+    }
+    // The texts kept hidden for later are never among those shown.
+    EXPECT_EQ(panel->card(panel->card_range().top)->summary_text()->toPlainText(),
+              QString("The summary of tease %1").arg(panel->card_range().top + 1));
 }
 
 }  // namespace

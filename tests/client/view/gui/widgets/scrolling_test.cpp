@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -88,6 +89,31 @@ TEST_F(ScrollableCanvasTest, EventPositionsTurnIntoContentCoordinates) {
     canvas.create_window(30, offset + 40, *embedded, 80, 20);
     EXPECT_EQ(get_canvas_event_relative_coord(canvas, canvas, QPoint(5, 6)), QPoint(5, 6 + offset));
     EXPECT_EQ(get_canvas_event_relative_coord(canvas, *embedded, QPoint(5, 6)), QPoint(35, 46 + offset));
+}
+
+TEST_F(ScrollableCanvasTest, ReleasedWindowOutlivesItsItemAndCanBeEmbeddedAgain) {
+    StyledCanvas& canvas = scrollable.canvas();
+    auto* embedded = new QLabel("embedded");
+    const WidgetId first = canvas.create_window(10, 20, *embedded, 80, 20);
+    const WidgetId rectangle = canvas.create_rectangle(Bounds(0, 0, 5, 5), {});
+    EXPECT_EQ(canvas.release_window(rectangle), nullptr);
+    EXPECT_TRUE(canvas.contains(rectangle));
+
+    const QPointer<QWidget> released = canvas.release_window(first);
+    QApplication::processEvents();
+    ASSERT_EQ(released, embedded);
+    EXPECT_FALSE(canvas.contains(first));
+    EXPECT_EQ(released->parentWidget(), &canvas);
+    EXPECT_TRUE(released->isHidden());
+    EXPECT_EQ(canvas.release_window(first), nullptr);
+
+    const WidgetId second = canvas.create_window(10, 40, *released, 80, 20);
+    EXPECT_FALSE(released->isHidden());
+    EXPECT_EQ(released->geometry(), QRect(10, 40 - canvas.y_offset(), 80, 20));
+    canvas.delete_item(second);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(released.isNull());
 }
 
 TEST(ScrollableFrame, ContentTakesTheCanvasWidthAndItsLaidOutHeightScrolls) {
