@@ -11,4 +11,4 @@ torvix_gui_tests(text_matches
     client/view/gui/panels/page_text_panel_test.cpp
     client/view/gui/panels/text_matches_panel_test.cpp
     client/view/gui/panels/text_matches_panel_screenshot_test.cpp
-  LINKS torvix_gui_text_matches torvix_catalogue torvix_query_language)
+  LINKS torvix_gui_text_matches torvix_catalogue torvix_query_language torvix_mkcatalogue)

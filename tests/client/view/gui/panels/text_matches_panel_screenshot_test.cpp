@@ -1,10 +1,11 @@
-// The panel on a real catalogue: set TORVIX_SAMPLE_DIR to a directory holding a catalogue, and
-// TORVIX_SCREENSHOT_DIR to also write what the panel shows as PNG files.
+// The panel on a generated catalogue, or on the one in TORVIX_SAMPLE_DIR when set; with
+// TORVIX_SCREENSHOT_DIR it also writes what the panel shows as PNG files.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
 
 #include "client/database/tease_database_loader.hpp"
 #include "client/query/infix_query_parser.hpp"
@@ -16,7 +17,9 @@
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "common/parser/arg_token_stream.hpp"
+#include "common/output/print/capturing_printer.hpp"
 #include "support/recording_progress_display.hpp"
+#include "tools/mkcatalogue/catalogue_generator.hpp"
 
 namespace torvix {
 namespace {
@@ -37,9 +40,38 @@ void expect_stacked(const TextMatchesPanel& panel, const char* name) {
     EXPECT_EQ(panel.scrollable_canvas().content_height(), pages.back()->bottom() + 4) << name;
 }
 
+// A small catalogue of the generator's, removed with the object.
+class GeneratedCatalogue {
+public:
+    GeneratedCatalogue()
+        : directory_(std::filesystem::temp_directory_path() /
+                     ("torvix-text-panel-" + std::to_string(QCoreApplication::applicationPid()))) {
+        mkcatalogue::CatalogueOptions options;
+        options.tease_count = 150;
+        options.out_dir = directory_;
+        CapturingPrinter progress;
+        mkcatalogue::generate_catalogue(options, progress);
+    }
+    ~GeneratedCatalogue() {
+        std::error_code ignored;
+        std::filesystem::remove_all(directory_, ignored);
+    }
+    GeneratedCatalogue(const GeneratedCatalogue&) = delete;
+    GeneratedCatalogue& operator=(const GeneratedCatalogue&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& directory() const { return directory_; }
+
+private:
+    std::filesystem::path directory_;
+};
+
 TEST(TextMatchesPanelOnACatalogue, ShowsATextMatchAbbreviatedAndWhole) {
-    const QString sample = qEnvironmentVariable("TORVIX_SAMPLE_DIR");
-    if (sample.isEmpty()) GTEST_SKIP() << "TORVIX_SAMPLE_DIR is not set";
+    std::optional<GeneratedCatalogue> generated;
+    QString sample = qEnvironmentVariable("TORVIX_SAMPLE_DIR");
+    if (sample.isEmpty()) {
+        generated.emplace();
+        sample = QString::fromStdString(generated->directory().string());
+    }
     configure_theme_styles(*qApp);
     testing::RecordingProgressDisplay display;
     const std::vector<Tease> teases =
