@@ -33,6 +33,31 @@ TEST(JsonText, ARepeatedMemberReplacesTheEarlierInItsPlace) {
     EXPECT_EQ(value->dump(), R"({"a":3,"b":2})");
 }
 
+TEST(JsonText, LargeObjectsKeepTheirOrderAndTheirRepeatedMembersPlaces) {
+    // Past a few members the names are looked up through an index; the result must not change.
+    for (const int member_count : {5, 16, 17, 5000}) {
+        SCOPED_TRACE(member_count);
+        std::string text = "{";
+        for (int i = 0; i < member_count; ++i) text += "\"m" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+        text += "\"m" + std::to_string(member_count / 2) + "\": \"again\", \"m0\": [0]}";
+        const auto value = try_parse_json(text);
+        ASSERT_TRUE(value.has_value());
+        ASSERT_EQ(value->size(), static_cast<std::size_t>(member_count));
+        int position = 0;
+        for (const auto& [name, member] : value->items()) {
+            EXPECT_EQ(name, "m" + std::to_string(position));
+            if (position == 0) {
+                EXPECT_EQ(member, OrderedJson::array({0}));
+            } else if (position == member_count / 2) {
+                EXPECT_EQ(member, "again");
+            } else {
+                EXPECT_EQ(member, position);
+            }
+            ++position;
+        }
+    }
+}
+
 TEST(JsonText, ReportsParseErrors) {
     std::string error;
     EXPECT_EQ(try_parse_json("{", &error), std::nullopt);
