@@ -3,8 +3,6 @@
 // that loads must come back unchanged through a second load and save.
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -18,6 +16,7 @@
 #include "client/config/update_config.hpp"
 #include "common/config/json_config_file.hpp"
 #include "common/output/print/capturing_printer.hpp"
+#include "common/util/file_io.hpp"
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_scratch_directory.hpp"
 
@@ -57,12 +56,7 @@ std::string read_views(const IConfig& config) {
     return text;
 }
 
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string file_text(const std::filesystem::path& path) { return try_read_file(path).value_or(std::string()); }
 
 }  // namespace
 }  // namespace torvix::fuzz

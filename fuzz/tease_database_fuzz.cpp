@@ -74,13 +74,6 @@ constexpr std::array<std::string_view, 19> MESSAGE_FORMS{
     "Tease load error: ",
 };
 
-bool has_message_form(std::string_view line) {
-    for (const std::string_view form : MESSAGE_FORMS) {
-        if (line.starts_with(form)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 }  // namespace torvix::fuzz
 
@@ -95,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(streamed.error_lines == whole.error_lines, "both loads report the same problems");
     require(streamed.teases == whole.teases, "both loads give the same teases");
     for (const std::string& line : whole.error_lines) {
-        if (!has_message_form(line)) fail("error line in none of the loader's forms: " + line);
+        if (!starts_with_any(line, MESSAGE_FORMS)) fail("error line in none of the loader's forms: " + line);
     }
     return 0;
 }

@@ -42,13 +42,6 @@ constexpr std::array<std::string_view, 10> MESSAGE_FORMS{
     "Database thumbnail ",
 };
 
-bool has_message_form(std::string_view line) {
-    for (const std::string_view form : MESSAGE_FORMS) {
-        if (line.starts_with(form)) return true;
-    }
-    return false;
-}
-
 // The keys of the seeds, and a few that no seed holds.
 constexpr std::array<std::string_view, 7> LOOKED_UP_KEYS{"a", "b", "c", "d", "", "https://x/1.jpg", "ab"};
 
@@ -64,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzProgressDisplay display;
     const torvix::ThumbnailDatabase database = torvix::load_thumbnail_database(file, display, display.whole_slice());
     for (const std::string& line : display.error_lines()) {
-        if (!has_message_form(line)) fail("error line in none of the loader's forms: " + line);
+        if (!starts_with_any(line, MESSAGE_FORMS)) fail("error line in none of the loader's forms: " + line);
     }
     if (!display.error_lines().empty()) require(database.number_of_thumbnails() == 0, "a failed load is empty");
     unsigned checksum = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 namespace torvix::fuzz {
@@ -16,6 +17,14 @@ namespace torvix::fuzz {
 
 inline void require(bool condition, std::string_view what) {
     if (!condition) fail(what);
+}
+
+// Whether the line begins with one of the forms a loader writes its messages in.
+inline bool starts_with_any(std::string_view line, std::span<const std::string_view> forms) {
+    for (const std::string_view form : forms) {
+        if (line.starts_with(form)) return true;
+    }
+    return false;
 }
 
 }  // namespace torvix::fuzz

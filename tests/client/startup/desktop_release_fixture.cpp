@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "common/util/file_io.hpp"
+
 namespace torvix::updater_test {
 
 namespace {
@@ -14,17 +16,7 @@ void write_file(const std::filesystem::path& path, std::string_view content) {
 
 }  // namespace
 
-std::string file_text(const std::filesystem::path& path) {
-    // In one read: the application is over a hundred megabytes, too many for a character at a
-    // time under the sanitizer.
-    std::ifstream stream(path, std::ios::binary | std::ios::ate);
-    if (!stream) return {};
-    std::string text(static_cast<std::size_t>(stream.tellg()), '\0');
-    stream.seekg(0);
-    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!stream) return {};
-    return text;
-}
+std::string file_text(const std::filesystem::path& path) { return try_read_file(path).value_or(std::string()); }
 
 DesktopApplications desktop_applications() {
     std::string application = file_text(STRIPPED_APPLICATION);
