@@ -1,6 +1,9 @@
 #include "client/startup/dataset.hpp"
 
+#include <chrono>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "client/config/config_migration.hpp"
 #include "client/config/config_schema.hpp"
@@ -20,6 +23,34 @@ namespace {
 
 std::string date_or_none(const std::optional<std::chrono::year_month_day>& date) {
     return date ? iso_date_text(*date) : "None";
+}
+
+// A write younger than this may still be going on in another instance.
+constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
+
+// Removes what writes killed in an earlier run left beside the settings, the variables and the
+// installed files: the next save or update would never clean them up.
+void remove_stale_temporaries(const ILocalManifest* local_manifest, const std::filesystem::path& directory,
+                              const JsonConfigFile& config_file, IPrinter& normal, IPrinter& warning) {
+    std::vector<std::filesystem::path> list_of_paths{config_file.file_path(), config_file.backup_path()};
+    for (const std::string_view name : {USER_VARIABLES_FILENAME, LOCAL_MANIFEST_FILENAME}) {
+        list_of_paths.push_back(directory / name);
+    }
+    if (local_manifest != nullptr) {
+        for (const auto& filename : local_manifest->core_files().to_vector()) list_of_paths.push_back(directory / filename);
+        for (const auto& [key, config_file] : local_manifest->config_files()) {
+            list_of_paths.push_back(directory / config_file.filename());
+        }
+    }
+    for (const auto& path : find_stale_write_temporaries(list_of_paths, STALE_TEMPORARY_AGE)) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        if (error) {
+            warning.writeln("Unable to remove stale temporary file " + in_quotes(path.string()) + ": " + error.message());
+        } else {
+            normal.writeln("Removed stale temporary file " + in_quotes(path.string()));
+        }
+    }
 }
 
 }  // namespace
@@ -90,7 +121,9 @@ DataSet load_dataset(IProgressDisplay& display, const DataSetLoadOptions& option
 
     config_slice.set_progress_percentage(33);
     display.set_activity_text("Load configuration");
-    data_set.config = std::make_unique<JsonConfigFile>(file(CONFIG_FILENAME), CONFIG_SCHEMA, try_migrate_config);
+    auto config_file = std::make_unique<JsonConfigFile>(file(CONFIG_FILENAME), CONFIG_SCHEMA, try_migrate_config);
+    remove_stale_temporaries(data_set.local_manifest.get(), options.directory, *config_file, normal, warning);
+    data_set.config = std::move(config_file);
     data_set.config->load(normal, warning, error);
 
     config_slice.set_progress_percentage(66);

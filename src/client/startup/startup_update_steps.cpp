@@ -1,6 +1,8 @@
 #include "client/startup/startup_update_steps.hpp"
 
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "client/updater/perform_update.hpp"
 #include "client/updater/restart_actions.hpp"
@@ -30,11 +32,22 @@ public:
         for (const auto& directory : list_of_directories) {
             progress_display.set_activity_text("Cleaning up");
             progress_display.normal_printer().writeln("Purge temporary directory " + in_quotes(directory.string()));
-            try {
-                TempDirectory(directory).destroy();
-            } catch (const TempDirectoryError& error) {
+            // The application directory is the working directory.
+            std::error_code error;
+            const std::filesystem::path application_directory = std::filesystem::current_path(error);
+            std::optional<std::string> refusal =
+                error ? std::optional<std::string>("Cannot find the application directory: " + error.message())
+                      : why_not_update_temp_directory(directory, application_directory);
+            if (!refusal) {
+                try {
+                    TempDirectory(directory).destroy();
+                } catch (const TempDirectoryError& failure) {
+                    refusal = failure.what();
+                }
+            }
+            if (refusal) {
                 progress_display.print_warning_and_prompt_on_exit("Couldn't purge directory " +
-                                                                  in_quotes(directory.string()) + ": " + error.what());
+                                                                  in_quotes(directory.string()) + ": " + *refusal);
                 return false;
             }
         }

@@ -182,9 +182,18 @@ std::filesystem::path copy_application(const UpdateStrategy& strategy, ITempDire
     return path;
 }
 
-}  // namespace
+// A failed preparation leaves nothing a later run would need: its downloads go with it.
+void discard_temp_directory(ITempDirectory& temp_directory, IPrinter& printer) {
+    const std::string path_text = in_quotes(temp_directory.path().string());
+    try {
+        temp_directory.destroy();
+        printer.writeln("Removed update temp directory " + path_text);
+    } catch (const TempDirectoryError& error) {
+        printer.writeln("Couldn't remove update temp directory " + path_text + ": " + error.what());
+    }
+}
 
-std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdateArguments& arguments) {
+std::unique_ptr<RestartToPerformUpdateAction> prepare_in_temp_directory(const PrepareUpdateArguments& arguments) {
     const std::vector<const ICoreFile*> list_of_acquired_files =
         files_to_acquire(arguments.update_strategy.core_file_changes);
     download_assets(arguments, list_of_acquired_files);
@@ -199,6 +208,17 @@ std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdate
         RestartToPerformUpdateAction::Values{.temp_application_filepath = application_path,
                                              .update_sequence_filepath = sequence_path},
         arguments.restart_settings);
+}
+
+}  // namespace
+
+std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdateArguments& arguments) {
+    try {
+        return prepare_in_temp_directory(arguments);
+    } catch (...) {
+        discard_temp_directory(arguments.temp_directory, arguments.printer);
+        throw;
+    }
 }
 
 std::tm local_time_now() {

@@ -40,7 +40,8 @@ struct PrepareUpdateArguments {
 // Downloads and checks the assets into the temporary directory, backs up the files that the
 // update will overwrite or delete, writes the update sequence and a copy of the running
 // program beside it, and returns the action that starts that copy. The installation itself
-// is left untouched. Throws PrepareUpdateError.
+// is left untouched. Throws PrepareUpdateError; a failed preparation destroys the temporary
+// directory (its downloads are of no further use).
 std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdateArguments& arguments);
 
 // The local date and time now, as the update dialog stamps a preparation.

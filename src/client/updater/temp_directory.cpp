@@ -45,7 +45,7 @@ void TempDirectory::destroy() {
                                  error.message());
     };
     std::error_code error;
-    // Listed first, so that deleting never disturbs the listing.
+    // Listed and checked first, so that a refusal leaves every entry in place.
     std::vector<std::filesystem::path> list_of_entries;
     for (std::filesystem::directory_iterator it(path_, error), end; !error && it != end; it.increment(error)) {
         list_of_entries.push_back(it->path());
@@ -56,11 +56,41 @@ void TempDirectory::destroy() {
             throw TempDirectoryError("Refusing to delete temp file " + in_quotes(entry.string()) +
                                      " because it doesn't start with " + in_quotes(FILE_PREFIX));
         }
+        const auto status = std::filesystem::symlink_status(entry, error);
+        if (error) fail(error);
+        if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) {
+            throw TempDirectoryError("Refusing to delete temp file " + in_quotes(entry.string()) +
+                                     " because it is not a file");
+        }
+    }
+    for (const auto& entry : list_of_entries) {
         std::filesystem::remove(entry, error);
         if (error) fail(error);
     }
     std::filesystem::remove(path_, error);
     if (error) fail(error);
+}
+
+std::optional<std::string> why_not_update_temp_directory(const std::filesystem::path& directory,
+                                                         const std::filesystem::path& application_directory) {
+    const std::string refusal = "Not an update temp directory inside the application directory " +
+                                in_quotes(application_directory.string());
+    std::filesystem::path normal = directory.lexically_normal();
+    if (normal.filename().empty()) normal = normal.parent_path();
+    if (!normal.filename().string().starts_with(TempDirectoryCreator::DIRECTORY_PREFIX)) return refusal;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(normal, error);
+    if (error) return "Cannot inspect directory: " + error.message();
+    if (!std::filesystem::is_directory(status)) return refusal;
+    // The parent, links resolved, must be the application directory itself.
+    std::filesystem::path parent = std::filesystem::absolute(normal, error).parent_path();
+    if (error) return "Cannot inspect directory: " + error.message();
+    parent = std::filesystem::canonical(parent, error);
+    if (error) return "Cannot inspect directory: " + error.message();
+    const std::filesystem::path application = std::filesystem::canonical(application_directory, error);
+    if (error) return "Cannot inspect the application directory: " + error.message();
+    if (parent != application) return refusal;
+    return std::nullopt;
 }
 
 std::unique_ptr<ITempDirectory> TempDirectoryCreator::create() const {

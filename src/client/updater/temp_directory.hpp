@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,9 @@ public:
     [[nodiscard]] virtual std::filesystem::path path_of(std::string_view filename) const = 0;
     // Writes the file as path_of names it; throws TempDirectoryError.
     virtual void store_file(std::string_view filename, std::string_view content, bool is_executable = false) = 0;
-    // Deletes the prefixed files, then the directory; refuses (throwing TempDirectoryError)
-    // at the first file without the prefix and leaves the directory.
+    // Deletes the prefixed files, then the directory. Every entry is checked before anything is
+    // deleted: one without the prefix, or one that is not a file or link, is refused (throwing
+    // TempDirectoryError) and the directory is left as it was.
     virtual void destroy() = 0;
 };
 
@@ -66,5 +68,12 @@ public:
 private:
     std::filesystem::path parent_directory_;
 };
+
+// Why `directory` may not be purged as an update's temporary directory, or nullopt when it may:
+// it must be a real directory (not a link) named with DIRECTORY_PREFIX directly inside
+// `application_directory`. A purge request comes from the command line, so it is checked
+// before anything in it is touched.
+[[nodiscard]] std::optional<std::string> why_not_update_temp_directory(
+    const std::filesystem::path& directory, const std::filesystem::path& application_directory);
 
 }  // namespace torvix

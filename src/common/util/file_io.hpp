@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvix {
 
@@ -23,5 +25,12 @@ enum class LinkHandling {
 void write_file_atomically(const std::filesystem::path& path, std::string_view content,
                            LinkHandling links = LinkHandling::REPLACE_LINK,
                            std::optional<std::filesystem::perms> permissions = std::nullopt);
+
+// The temporary files that write_file_atomically leaves beside the given files when the process
+// is killed mid-write: regular files named "{name}.tmp-" and six letters or digits, last changed
+// at least `minimum_age` ago (a younger one may belong to a write still in progress). Each
+// directory is read once; one that cannot be read is passed over.
+[[nodiscard]] std::vector<std::filesystem::path> find_stale_write_temporaries(
+    const std::vector<std::filesystem::path>& list_of_paths, std::chrono::seconds minimum_age);
 
 }  // namespace torvix

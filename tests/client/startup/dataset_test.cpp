@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "common/output/print/capturing_printer.hpp"
@@ -102,6 +103,38 @@ TEST_F(LoadDatasetTest, NoLoadOpensNeitherDataFile) {
     EXPECT_TRUE(normal.ends_with("\n\n0 teases loaded ranging from None to None\n0 thumbnails loaded\n")) << normal;
     EXPECT_EQ(display.activity, "Done");
     EXPECT_EQ(display.list_of_percentages, (std::vector<int>{1, 3, 5, 100}));
+}
+
+// Writes killed in an earlier run leave "{name}.tmp-XXXXXX" beside the files they replace.
+TEST_F(LoadDatasetTest, RemovesStaleTemporariesOfKnownFilesOnly) {
+    write("torvix-manifest.ver", R"({"format": 1, "variant": "main", "version": "1.2.0", "date": "2024-03-05",
+        "coreFiles": ["torvix", "lib/tool"], "configFiles": {"1": "user-config.json", "2": "mine.json"}})");
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto add = [&](const std::string& name, bool is_old) {
+        std::filesystem::create_directories((directory / name).parent_path());
+        write(name, "partial");
+        if (is_old) std::filesystem::last_write_time(directory / name, old_time);
+    };
+    const std::vector<std::string> stale{"user-config.json.tmp-Ab3xYz", "user-config.json.old.tmp-000000",
+                                         "user-variables.json.tmp-q1w2e3", "torvix.tmp-ZZZZZZ",
+                                         "lib/tool.tmp-abcdef", "mine.json.tmp-a1b2c3",
+                                         "torvix-manifest.ver.tmp-xxxxxx"};
+    const std::vector<std::string> kept{"user-config.json.tmp-young1", "notes.txt.tmp-abcdef",
+                                        "user-config.json.tmp-abc", "user-config.json.tmp-ab_def",
+                                        "lib/other.tmp-abcdef", "torvix.tmp-ABCDEFG"};
+    for (const auto& name : stale) add(name, true);
+    for (const auto& name : kept) add(name, name != "user-config.json.tmp-young1");
+    std::filesystem::create_directory(directory / "torvix.tmp-dir123");
+    const DataSet data_set = load(true);
+    for (const auto& name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(directory / name)) << name;
+        EXPECT_NE(display.normal.text().find("Removed stale temporary file '" + (directory / name).string() + "'\n"),
+                  std::string::npos)
+            << name;
+    }
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(directory / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(directory / "torvix.tmp-dir123"));
+    EXPECT_EQ(display.warning.text(), "");
 }
 
 TEST_F(LoadDatasetTest, MissingTeaseDatabaseStillLoadsThumbnails) {

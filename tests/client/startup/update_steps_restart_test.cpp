@@ -196,16 +196,17 @@ TEST_F(UpdateStepExitCodes, SequenceWithoutLaunchFileIsPerformedAndEndsWithCodeZ
 }
 
 TEST_F(UpdateStepExitCodes, ForeignFileInAPurgedDirectoryEndsWithCodeOne) {
-    scratch.write("first/tvxu-a", "a");
-    scratch.write("first/notes.txt", "mine");
-    scratch.write("second/tvxu-b", "b");
-    EXPECT_EQ(run("--purge-temp-dir first --purge-temp-dir second"), 1);
-    EXPECT_TRUE(scratch.exists("first/notes.txt"));
-    EXPECT_TRUE(scratch.exists("second/tvxu-b"));
+    scratch.write("update-temp-1/tvxu-a", "a");
+    scratch.write("update-temp-1/notes.txt", "mine");
+    scratch.write("update-temp-2/tvxu-b", "b");
+    EXPECT_EQ(run("--purge-temp-dir update-temp-1 --purge-temp-dir update-temp-2"), 1);
+    EXPECT_TRUE(scratch.exists("update-temp-1/notes.txt"));
+    EXPECT_TRUE(scratch.exists("update-temp-1/tvxu-a"));
+    EXPECT_TRUE(scratch.exists("update-temp-2/tvxu-b"));
     EXPECT_TRUE(updater_test::contains_in_order(
-        lines_of(log()), {"Purge temporary directory 'first'",
-                          "Warning: Couldn't purge directory 'first': Refusing to delete temp file 'first/notes.txt' "
-                          "because it doesn't start with 'tvxu-'"}))
+        lines_of(log()), {"Purge temporary directory 'update-temp-1'",
+                          "Warning: Couldn't purge directory 'update-temp-1': Refusing to delete temp file "
+                          "'update-temp-1/notes.txt' because it doesn't start with 'tvxu-'"}))
         << log();
 }
 

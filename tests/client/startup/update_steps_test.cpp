@@ -15,39 +15,43 @@ using testing::RecordingProgressDisplay;
 using updater_test::lines_of;
 using updater_test::ScratchDirectory;
 
-// Two update temporary directories holding the updater's files.
+// Two update temporary directories holding the updater's files, in the application directory
+// (the working directory).
 class PurgeTempDirectoriesTest : public ::testing::Test {
 protected:
     PurgeTempDirectoriesTest() {
-        scratch.write("first/tvxu-a", "a");
-        scratch.write("second/tvxu-b", "b");
+        scratch.write("update-temp-first/tvxu-a", "a");
+        scratch.write("update-temp-second/tvxu-b", "b");
     }
 
     ScratchDirectory scratch;
+    updater_test::WorkingDirectoryChange working_directory{scratch.path()};
+    std::filesystem::path first = scratch / "update-temp-first";
+    std::filesystem::path second = scratch / "update-temp-second";
     RecordingProgressDisplay display;
 };
 
 TEST_F(PurgeTempDirectoriesTest, PurgesEachDirectoryInOrder) {
-    EXPECT_TRUE(default_startup_update_steps().purge_temp_directories({scratch / "first", scratch / "second"}, display));
-    EXPECT_FALSE(scratch.exists("first"));
-    EXPECT_FALSE(scratch.exists("second"));
+    EXPECT_TRUE(default_startup_update_steps().purge_temp_directories({first, second}, display));
+    EXPECT_FALSE(scratch.exists("update-temp-first"));
+    EXPECT_FALSE(scratch.exists("update-temp-second"));
     EXPECT_EQ(lines_of(display.normal.text()),
-              (std::vector<std::string>{"Purge temporary directory '" + (scratch / "first").string() + "'",
-                                        "Purge temporary directory '" + (scratch / "second").string() + "'"}));
+              (std::vector<std::string>{"Purge temporary directory '" + first.string() + "'",
+                                        "Purge temporary directory '" + second.string() + "'"}));
     EXPECT_EQ(display.list_of_status_changes,
               (std::vector<std::string>{"category:Update", "activity:Cleaning up", "activity:Cleaning up"}));
     EXPECT_FALSE(display.prompt_requested);
 }
 
 TEST_F(PurgeTempDirectoriesTest, ForeignFileStopsThePurgeWithAWarning) {
-    scratch.write("first/notes.txt", "mine");
-    EXPECT_FALSE(default_startup_update_steps().purge_temp_directories({scratch / "first", scratch / "second"}, display));
-    const std::string first = (scratch / "first").string();
-    EXPECT_EQ(display.warning.text(), "Couldn't purge directory '" + first + "': Refusing to delete temp file '" + first +
-                                          "/notes.txt' because it doesn't start with 'tvxu-'\n");
+    scratch.write("update-temp-first/notes.txt", "mine");
+    EXPECT_FALSE(default_startup_update_steps().purge_temp_directories({first, second}, display));
+    EXPECT_EQ(display.warning.text(), "Couldn't purge directory '" + first.string() + "': Refusing to delete temp file '" +
+                                          first.string() + "/notes.txt' because it doesn't start with 'tvxu-'\n");
     EXPECT_TRUE(display.prompt_requested);
-    EXPECT_TRUE(scratch.exists("first/notes.txt"));
-    EXPECT_TRUE(scratch.exists("second/tvxu-b"));
+    EXPECT_TRUE(scratch.exists("update-temp-first/notes.txt"));
+    EXPECT_TRUE(scratch.exists("update-temp-first/tvxu-a"));
+    EXPECT_TRUE(scratch.exists("update-temp-second/tvxu-b"));
     EXPECT_EQ(display.fatal.text(), "");
 }
 
@@ -57,14 +61,32 @@ TEST_F(PurgeTempDirectoriesTest, NothingToPurgeDoesNothing) {
 }
 
 TEST_F(PurgeTempDirectoriesTest, StartupEndsWithCodeOneWhenAPurgeFails) {
-    scratch.write("first/notes.txt", "mine");
-    auto [result, command_line] = startup({"--purge-temp-dir", (scratch / "first").string(), "--purge-temp-dir",
-                                           (scratch / "second").string()},
+    scratch.write("update-temp-first/notes.txt", "mine");
+    auto [result, command_line] = startup({"--purge-temp-dir", first.string(), "--purge-temp-dir", second.string()},
                                           display);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_FALSE(result.run_main_application);
     EXPECT_TRUE(command_line.has_value());
-    EXPECT_TRUE(scratch.exists("second/tvxu-b"));
+    EXPECT_TRUE(scratch.exists("update-temp-second/tvxu-b"));
+}
+
+// A purge request names its directory on the command line: anything but an update's temporary
+// directory in the application directory is refused before a single file in it is touched.
+TEST_F(PurgeTempDirectoriesTest, RefusesDirectoriesThatAreNotTheApplicationsTempDirectories) {
+    scratch.write("documents/tvxu-report", "mine");
+    scratch.write("elsewhere/update-temp-x/tvxu-c", "c");
+    for (const std::filesystem::path& directory :
+         {scratch / "documents", scratch / "elsewhere/update-temp-x", std::filesystem::path("/tmp")}) {
+        SCOPED_TRACE(directory.string());
+        RecordingProgressDisplay refusing_display;
+        EXPECT_FALSE(default_startup_update_steps().purge_temp_directories({directory}, refusing_display));
+        EXPECT_EQ(refusing_display.warning.text(),
+                  "Couldn't purge directory '" + directory.string() +
+                      "': Not an update temp directory inside the application directory '" +
+                      std::filesystem::current_path().string() + "'\n");
+    }
+    EXPECT_EQ(scratch.read("documents/tvxu-report"), "mine");
+    EXPECT_EQ(scratch.read("elsewhere/update-temp-x/tvxu-c"), "c");
 }
 
 // An installation in "app" with an update's temporary directory "temp" and a sequence file.

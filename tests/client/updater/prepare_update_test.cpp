@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "client/updater/backup_archive.hpp"
 #include "client/updater/update_sequence_schema.hpp"
 #include "client/updater/updater_test_support.hpp"
@@ -209,7 +213,7 @@ TEST_F(PrepareUpdateTest, AssetOneByteShortFailsWithTheSizeMismatchAndIsNotStore
     plan(INSTALLED_1_2_0, {V1_2_0, V1_3_0}, 1);
     EXPECT_EQ(prepare_error(), "Asset '" + sha3_224_hex(BIG_NEW_FILE) +
                                    "' for file 'new.txt' size mismatch: Expected 1,501 bytes, got 1,500 bytes");
-    EXPECT_TRUE(temp_files().empty());
+    EXPECT_FALSE(std::filesystem::exists(temp->path()));
 }
 
 TEST_F(PrepareUpdateTest, AssetWithTheWrongContentFailsTheIntegrityCheck) {
@@ -218,7 +222,7 @@ TEST_F(PrepareUpdateTest, AssetWithTheWrongContentFailsTheIntegrityCheck) {
     server.write("assets/" + sha3_224_hex(BIG_NEW_FILE), forged);
     EXPECT_EQ(prepare_error(), "Asset '" + sha3_224_hex(BIG_NEW_FILE) + "' for file 'new.txt' integrity failure: Actual '" +
                                    sha3_224_hex(forged) + "'");
-    EXPECT_TRUE(temp_files().empty());
+    EXPECT_FALSE(std::filesystem::exists(temp->path()));
 }
 
 TEST_F(PrepareUpdateTest, UnreachableAssetGivesTheDownloadError) {
@@ -236,6 +240,49 @@ TEST_F(PrepareUpdateTest, AssetMissingFromTheGivenRegisterFails) {
     const auto other = updater_test::load_update_directory(updater_test::update_directory_json({V1_2_0}, "v.json", "a/"));
     EXPECT_EQ(prepare_error(&other->asset_register()),
               "Asset '" + sha3_224_hex(BIG_NEW_FILE) + "' for file 'new.txt' is not in the asset register");
+}
+
+// Whatever step fails, the temporary directory and its downloads are gone afterwards and the
+// installation is untouched.
+TEST_F(PrepareUpdateTest, FailedPreparationRemovesItsTempDirectory) {
+    struct Case {
+        std::string name;
+        std::function<void()> break_step;
+    };
+    const std::vector<Case> cases{
+        {"asset unreachable",
+         [this] { std::filesystem::remove(server / ("assets/" + sha3_224_hex(BIG_NEW_FILE))); }},
+        {"backup directory blocked by a file", [this] { app.write("update-backup", "a file"); }},
+        {"application missing", [this] { std::filesystem::remove(app / "torvix"); }},
+    };
+    for (const auto& test_case : cases) {
+        SCOPED_TRACE(test_case.name);
+        plan(INSTALLED_1_2_0, {V1_2_0, V1_3_0});
+        test_case.break_step();
+        printer.clear();
+        EXPECT_NE(prepare_error(), "no error");
+        EXPECT_FALSE(std::filesystem::exists(temp->path()));
+        EXPECT_TRUE(updater_test::contains_in_order(updater_test::lines_of(printer.text()),
+                                                    {"Removed update temp directory '" + temp->path().string() + "'"}))
+            << printer.text();
+        EXPECT_FALSE(app.exists("new.txt"));
+        app.write("torvix", "exe-1.2");
+        std::filesystem::remove_all(app / "update-backup");
+        server.write("assets/" + sha3_224_hex(BIG_NEW_FILE), BIG_NEW_FILE);
+    }
+}
+
+TEST_F(PrepareUpdateTest, TempDirectoryThatCannotBeRemovedIsReported) {
+    plan(INSTALLED_1_2_0, {V1_2_0, V1_3_0});
+    std::filesystem::remove(server / ("assets/" + sha3_224_hex(BIG_NEW_FILE)));
+    scratch.write(temp->path().filename() / "notes.txt", "mine");
+    EXPECT_NE(prepare_error(), "no error");
+    EXPECT_EQ(scratch.read(temp->path().filename() / "notes.txt"), "mine");
+    EXPECT_TRUE(updater_test::contains_in_order(
+        updater_test::lines_of(printer.text()), {"Couldn't remove update temp directory '" + temp->path().string() +
+                                 "': Refusing to delete temp file '" + (temp->path() / "notes.txt").string() +
+                                 "' because it doesn't start with 'tvxu-'"}))
+        << printer.text();
 }
 
 TEST_F(PrepareUpdateTest, NothingToAcquireStillBacksUpAndWritesEmptyLists) {

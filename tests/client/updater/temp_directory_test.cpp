@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "client/updater/file_attributes.hpp"
 #include "client/updater/updater_test_support.hpp"
 
@@ -87,6 +91,89 @@ TEST(TempDirectory, DestroyRefusesAForeignFileAndLeavesTheDirectory) {
     }
     EXPECT_TRUE(scratch.exists("update-temp-x/notes.txt"));
     EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// Every entry is checked before the first deletion: a refusal leaves the updater's files too.
+TEST(TempDirectory, DestroyChecksEveryEntryBeforeDeletingAny) {
+    struct Case {
+        std::string name;
+        std::function<void(const ScratchDirectory&)> add_entry;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"foreign file", [](const ScratchDirectory& s) { s.write("update-temp-x/notes.txt", "mine"); },
+         "notes.txt' because it doesn't start with 'tvxu-'"},
+        {"prefixed directory",
+         [](const ScratchDirectory& s) { s.write("update-temp-x/tvxu-dir/inner.txt", "inner"); },
+         "tvxu-dir' because it is not a file"},
+        {"prefixed FIFO",
+         [](const ScratchDirectory& s) { ASSERT_EQ(mkfifo((s / "update-temp-x/tvxu-fifo").c_str(), 0600), 0); },
+         "tvxu-fifo' because it is not a file"},
+    };
+    for (const auto& test_case : cases) {
+        SCOPED_TRACE(test_case.name);
+        const ScratchDirectory scratch;
+        const auto path = scratch / "update-temp-x";
+        std::filesystem::create_directory(path);
+        TempDirectory directory(path);
+        for (const char* name : {"a", "b", "c", "d"}) directory.store_file(name, name);
+        test_case.add_entry(scratch);
+        try {
+            directory.destroy();
+            ADD_FAILURE() << "destroyed";
+        } catch (const TempDirectoryError& error) {
+            EXPECT_TRUE(std::string(error.what()).ends_with(test_case.reason)) << error.what();
+        }
+        for (const char* name : {"a", "b", "c", "d"}) EXPECT_EQ(scratch.read("update-temp-x/tvxu-" + std::string(name)), name);
+    }
+}
+
+TEST(TempDirectory, DestroyRemovesALinkButNotItsTarget) {
+    const ScratchDirectory scratch;
+    scratch.write("precious.txt", "keep");
+    const auto path = scratch / "update-temp-x";
+    std::filesystem::create_directory(path);
+    std::filesystem::create_symlink(scratch / "precious.txt", path / "tvxu-link");
+    TempDirectory(path).destroy();
+    EXPECT_FALSE(scratch.exists("update-temp-x"));
+    EXPECT_EQ(scratch.read("precious.txt"), "keep");
+}
+
+TEST(WhyNotUpdateTempDirectory, AcceptsOnlyATempDirectoryDirectlyInsideTheApplicationDirectory) {
+    const ScratchDirectory scratch;
+    scratch.write("app/update-temp-good/tvxu-a", "a");
+    scratch.write("app/sub/update-temp-nested/tvxu-a", "a");
+    scratch.write("app/other-dir/tvxu-a", "a");
+    scratch.write("app/update-temp-file", "not a directory");
+    scratch.write("elsewhere/update-temp-outside/tvxu-a", "a");
+    std::filesystem::create_directory_symlink(scratch / "elsewhere/update-temp-outside", scratch / "app/update-temp-link");
+    const auto app = scratch / "app";
+    struct Case {
+        std::filesystem::path directory;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {app / "update-temp-good", true},
+        {app / "update-temp-good/", true},
+        {app / "sub/../update-temp-good", true},
+        {app / "sub/update-temp-nested", false},
+        {app / "other-dir", false},
+        {app / "update-temp-file", false},
+        {app / "update-temp-link", false},
+        {app / "update-temp-missing", false},
+        {scratch / "elsewhere/update-temp-outside", false},
+        {"/", false},
+        {"", false},
+    };
+    for (const auto& [directory, accepted] : cases) {
+        const auto refusal = why_not_update_temp_directory(directory, app);
+        EXPECT_EQ(!refusal.has_value(), accepted) << directory << ": " << refusal.value_or("accepted");
+    }
+    // Relative names are taken from the working directory, which is the application directory.
+    const updater_test::WorkingDirectoryChange change(app);
+    EXPECT_EQ(why_not_update_temp_directory("update-temp-good", "."), std::nullopt);
+    EXPECT_EQ(why_not_update_temp_directory("../elsewhere/update-temp-outside", "."),
+              "Not an update temp directory inside the application directory '.'");
 }
 
 TEST(TempDirectory, DestroyOfAMissingDirectoryFails) {
