@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "client/database/tease_database_loader.hpp"
@@ -331,6 +332,10 @@ int run_query(const std::vector<std::string>& arguments) {
     report["queries"] = results;
     report["peakResidentBytes"] = peak_resident_bytes();
     report["finalResidentBytes"] = resident_bytes();
+    // As after a user's search: the results are dropped and the program sits idle for a moment,
+    // long enough for the allocator to hand freed pages back.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    report["idleResidentBytes"] = resident_bytes();
     std::cout << report.dump(4) << "\n";
     return all_ran ? 0 : 1;
 }
@@ -350,7 +355,7 @@ constexpr Mode MODES[] = {
     {"query",
      "query --data-dir DIR --suite FILE [--repeat N] [--threads N]\n"
      "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
-     "                      median times, matches, peak and final memory",
+     "                      median times, matches, peak and final memory (also after 2 s idle)",
      run_query},
     {"gui",
      "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n"

@@ -31,7 +31,7 @@ done
 
 echo "== Release build in $BUILD" >&2
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTORVIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$BUILD" --target torvix-bench torvix-mkcatalogue -j2 >/dev/null
+cmake --build "$BUILD" --target torvix-bench torvix-mkcatalogue torvix-cli -j2 >/dev/null
 
 machine_line() {
     echo "- Machine: $(uname -srm), $(nproc) hardware threads, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
@@ -102,6 +102,7 @@ TEXT_BYTES=$(stat -c %s "$TEXT")
 FILE_BYTES=$(stat -c %s "$DATA/torvix-teases.dat")
 
 now() { date +%s.%N; }
+median() { sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # (a) Loading both files vs unpacking the tease file alone, alternating.
 echo "== Load vs xz -dc -T1, $PAIRS pairs" >&2
@@ -120,12 +121,40 @@ for ((i = 0; i < PAIRS; i++)); do
     echo "$(now) - $start" | bc -l >>"$WORK/xz.txt"
     bc -l <"$WORK/xz-time.txt" >>"$WORK/xz-cpu.txt"
 done
-median() { sort -g "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 LOAD=$(median "$WORK/load.txt")
 XZ=$(median "$WORK/xz.txt")
 LOAD_PEAK=$(median "$WORK/load-peak.txt")
 LOAD_CPU=$(median "$WORK/load-cpu.txt")
 XZ_CPU=$(median "$WORK/xz-cpu.txt")
+
+# (a2) Whole torvix-cli processes, each loading the catalogue and running one query: a trivial
+# metadata query (the warm start, against xz), and text queries whose extra time over the metadata
+# query is the first text search with all its preparation (against ripgrep on the same text). A
+# first run makes the snapshot in a private cache directory; every timed run then starts warm.
+echo "== Whole processes: warm start and first text query, $PAIRS rounds" >&2
+export XDG_CACHE_HOME=$WORK/cache
+CLI=("$BUILD/torvix-cli" -C "$DATA" -q -o count)
+"${CLI[@]}" 'title contains night' >/dev/null || true
+time_of() {
+    local start
+    start=$(now)
+    "$@" >/dev/null || true
+    echo "$(now) - $start" | bc -l
+}
+FIRST_WORDS=(the castle)
+: >"$WORK/warm.txt"
+: >"$WORK/warm-xz.txt"
+for word in "${FIRST_WORDS[@]}"; do : >"$WORK/first-$word.txt"; : >"$WORK/first-rg-$word.txt"; done
+for ((i = 0; i < PAIRS; i++)); do
+    time_of "${CLI[@]}" 'title contains night' >>"$WORK/warm.txt"
+    time_of xz -dc -T1 "$DATA/torvix-teases.dat" >>"$WORK/warm-xz.txt"
+    for word in "${FIRST_WORDS[@]}"; do
+        time_of "${CLI[@]}" "text contains $word" >>"$WORK/first-$word.txt"
+        time_of rg -i -F --count-matches --no-filename "$word" "$TEXT" >>"$WORK/first-rg-$word.txt"
+    done
+done
+WARM=$(median "$WORK/warm.txt")
+WARM_XZ=$(median "$WORK/warm-xz.txt")
 
 # (b) and (c) The query suite: text queries alternate with the same search by ripgrep.
 RG_LITERAL="rg -i -F --count-matches --no-filename"
@@ -138,13 +167,43 @@ non-ASCII${T}text contains smörgåsbord${T}$RG_LITERAL smörgåsbord '$TEXT'
 regex prefix${T}text matches 'keep\s+going'${T}$RG_REGEX 'keep\s+going' '$TEXT'
 regex no prefix${T}text matches '(wait|rest)\s+(again|now)'${T}$RG_REGEX '(wait|rest)\s+(again|now)' '$TEXT'
 title${T}title contains night
+common title word${T}title contains the
 tag${T}tag is denial
 date and rating${T}date >= 2015 and rating >= 4
+rating, date, not tag${T}rating >= 3 and date < 2020 and not tag is game
 nested not${T}(title contains castle or tag is game) and not (rating < 2 or author contains a)
 SUITE
 echo "== Query suite, $PAIRS repetitions each" >&2
 "$BUILD/torvix-bench" query --data-dir "$DATA" --suite "$WORK/suite.tsv" --repeat "$PAIRS" >"$WORK/query.json"
 cp "$WORK/query.json" "$CATALOGUE/last-query.json"
+
+# (d) Memory after 20 mixed queries, each run once, their results dropped, after 2 s idle.
+cat >"$WORK/mixed.tsv" <<MIXED
+1${T}text contains the
+2${T}title contains night
+3${T}text matches 'keep\s+going'
+4${T}tag is denial
+5${T}text contains castle
+6${T}date >= 2015 and rating >= 4
+7${T}text contains smörgåsbord
+8${T}author contains a
+9${T}text matches '(wait|rest)\s+(again|now)'
+10${T}summary contains the
+11${T}text contains you and rating >= 3
+12${T}title contains the
+13${T}text matches '\bstop\b'
+14${T}not text contains zzzq
+15${T}text contains ing
+16${T}rating >= 3 and date < 2020 and not tag is game
+17${T}text contains a
+18${T}text matches 'e'
+19${T}(title contains castle or tag is game) and not (rating < 2 or author contains a)
+20${T}text contains door or text contains key
+MIXED
+echo "== 20 mixed queries once each, then idle" >&2
+"$BUILD/torvix-bench" query --data-dir "$DATA" --suite "$WORK/mixed.tsv" --repeat 1 >"$WORK/mixed.json"
+LOADED_RSS=$(jq '.residentBytesAfterLoad' "$WORK/mixed.json")
+MIXED_IDLE_RSS=$(jq '.idleResidentBytes' "$WORK/mixed.json")
 
 # The table: one row per goal.
 LITERAL=$(jq '.queries[] | select(.name == "common") | .medianSeconds' "$WORK/query.json")
@@ -161,19 +220,31 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
     echo
     echo "| Measure | Torvix | Reference | Ratio | Goal | Matches (Torvix / reference) |"
     echo "|---|---|---|---|---|---|"
-    printf '| Load both files vs `xz -dc -T1` | %.3f s | %.3f s | %.2f× | ≤ 1.25× | |\n' "$LOAD" "$XZ" "$(echo "$LOAD / $XZ" | bc -l)"
+    printf '| Load both files vs `xz -dc -T1` | %.3f s | %.3f s | %.2f× | ≤ 1.15× | |\n' "$LOAD" "$XZ" "$(echo "$LOAD / $XZ" | bc -l)"
+    printf '| Warm start: whole `torvix-cli` process, `title contains night`, vs `xz -dc -T1` | %.3f s | %.3f s | %.3f× | ≤ 0.15× | |\n' \
+        "$WARM" "$WARM_XZ" "$(echo "$WARM / $WARM_XZ" | bc -l)"
+    for word in "${FIRST_WORDS[@]}"; do
+        FIRST=$(echo "$(median "$WORK/first-$word.txt") - $WARM" | bc -l)
+        FIRST_RG=$(median "$WORK/first-rg-$word.txt")
+        printf '| First `text contains %s` after loading (process minus the metadata one) vs ripgrep | %d ms | %d ms | %.2f× | ≤ 1.0× | |\n' \
+            "$word" "$(echo "$FIRST * 1000 / 1" | bc)" "$(echo "$FIRST_RG * 1000 / 1" | bc)" "$(echo "$FIRST / $FIRST_RG" | bc -l)"
+    done
     printf '| Processor time (all threads) of the same load vs xz | %.3f s | %.3f s | %.2f× | (information) | |\n' \
         "$LOAD_CPU" "$XZ_CPU" "$(echo "$LOAD_CPU / $XZ_CPU" | bc -l)"
     printf '| Peak memory during load / JSON | %d MB | %d MB | %.2f× | ≤ 2.5× | |\n' \
         "$((LOAD_PEAK / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOAD_PEAK / $JSON_BYTES" | bc -l)"
     printf '| Memory after load and lower-casing every text / JSON | %d MB | %d MB | %.2f× | ≤ 2.2× | |\n' \
         "$((PREPARED_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$PREPARED_RSS / $JSON_BYTES" | bc -l)"
+    printf '| Memory after loading the tease file / JSON | %d MB | %d MB | %.2f× | ≤ 1.3× | |\n' \
+        "$((LOADED_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOADED_RSS / $JSON_BYTES" | bc -l)"
+    printf '| Memory after 20 mixed queries, results dropped, 2 s idle / JSON | %d MB | %d MB | %.2f× | ≤ 1.5× | |\n' \
+        "$((MIXED_IDLE_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$MIXED_IDLE_RSS / $JSON_BYTES" | bc -l)"
     jq -r --argjson literal "$LITERAL" '.queries[] |
         if .error then "| `\(.query)` | error: \(.error) | | | | |"
         elif .reference then
-            "| `\(.query)` vs ripgrep | \(.medianSeconds * 1000 | floor) ms | \(.reference.medianSeconds * 1000 | floor) ms | \((.medianSeconds / .reference.medianSeconds * 100 | round) / 100)× | ≤ \(if (.query | test("matches")) then "2.0" else "1.0" end)× | \(.matchCount) / \(.reference.matchCount)\(if .matchCount == .reference.matchCount then "" else " (differ)" end) |"
+            "| `\(.query)` vs ripgrep | \(.medianSeconds * 1000 | floor) ms | \(.reference.medianSeconds * 1000 | floor) ms | \((.medianSeconds / .reference.medianSeconds * 100 | round) / 100)× | ≤ \(if (.query | test("matches")) then "1.0" else "0.5" end)× | \(.matchCount) / \(.reference.matchCount)\(if .matchCount == .reference.matchCount then "" else " (differ)" end) |"
         else
-            "| `\(.query)` / literal text query | \(.medianSeconds * 1000 * 10 | round / 10) ms | \($literal * 1000 | floor) ms | \((.medianSeconds / $literal * 1000 | round) / 1000)× | ≤ 0.05× | \(.matchCount) |"
+            "| `\(.query)` / literal text query | \(.medianSeconds * 1000 * 10 | round / 10) ms | \($literal * 1000 | floor) ms | \((.medianSeconds / $literal * 1000 | round) / 1000)× | ≤ 0.03× | \(.matchCount) |"
         end' "$WORK/query.json"
     echo
     echo "Lower-casing every text once took $(jq '.prepareSeconds * 1000 | floor' "$WORK/query.json") ms." \

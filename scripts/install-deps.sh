@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimdjson-dev nlohmann-json3-dev liblzma-dev xz-utils zlib1g-dev libzip-dev zip unzip
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
-  libpcre2-dev libutf8proc-dev
+  libpcre2-dev libutf8proc-dev libjemalloc-dev
   libjpeg62-turbo-dev libpng-dev
   qt6-base-dev qt6-image-formats-plugins
   ripgrep xvfb libxcb1-dev libxcb-xtest0-dev fonts-liberation2 fonts-symbola python3

@@ -50,4 +50,4 @@ add_executable(torvix-mkcatalogue ${CMAKE_SOURCE_DIR}/apps/torvix_mkcatalogue.cp
 target_link_libraries(torvix-mkcatalogue PRIVATE torvix_mkcatalogue)
 
 add_executable(torvix-bench ${CMAKE_SOURCE_DIR}/apps/torvix_bench.cpp)
-target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language)
+target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language torvix_allocator)

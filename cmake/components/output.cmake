@@ -35,7 +35,7 @@ if(cli_sources)
   add_library(torvix_cli STATIC ${cli_sources})
   target_link_libraries(torvix_cli PUBLIC torvix_output torvix_dataset torvix_query)
   add_executable(torvix-cli ${CMAKE_SOURCE_DIR}/apps/torvix_cli.cpp)
-  target_link_libraries(torvix-cli PRIVATE torvix_cli)
+  target_link_libraries(torvix-cli PRIVATE torvix_cli torvix_allocator)
   set(cli_test_links torvix_cli)
 endif()
 

@@ -5,7 +5,7 @@ torvix_gui_component(entry
   LINKS torvix_gui_main_window torvix_gui_dialogs torvix_gui_theme torvix_dataset)
 
 add_executable(torvix ${CMAKE_SOURCE_DIR}/apps/torvix_main.cpp)
-target_link_libraries(torvix PRIVATE torvix_gui_entry)
+target_link_libraries(torvix PRIVATE torvix_gui_entry torvix_allocator)
 
 # The real executable driven on a private X server: start-up, prompts, exit codes, settings and
 # the restart protocol of an update.
