@@ -87,10 +87,9 @@ std::optional<CachedRemoteUpdateData> CachedRemoteUpdateData::fetch(RemoteUpdate
             const std::string manifest_url =
                 resolve_uri_reference(directory_url, cache.update_directory->version_manifest_url());
             normal_printer.writeln("Fetching version manifest");
-            cache.version_manifest =
-                fetch_document<VersionManifestSchema>(scraper, manifest_url, "version manifest", normal_printer,
-                                                      error_printer,
-                                                      try_refuse_address_in_document(directory_url, manifest_url));
+            cache.version_manifest = fetch_document<VersionManifestSchema>(
+                scraper, manifest_url, "version manifest", normal_printer, error_printer,
+                try_refuse_address_in_document(directory_url, manifest_url));
         }
     }
     if (!cache.update_directory || !cache.version_manifest) return std::nullopt;

@@ -94,7 +94,7 @@ std::uint64_t gzip_size_bound(std::uint64_t max_size) {
     constexpr std::uint64_t HEADER_AND_TRAILER = 4096;
     const std::uint64_t growth = max_size / 8 + HEADER_AND_TRAILER;
     return max_size > std::numeric_limits<std::uint64_t>::max() - growth ? std::numeric_limits<std::uint64_t>::max()
-                                                                          : max_size + growth;
+                                                                         : max_size + growth;
 }
 
 }  // namespace torvix

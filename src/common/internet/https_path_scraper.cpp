@@ -119,8 +119,8 @@ HttpsPathScraper::Connection HttpsPathScraper::open_connection() {
     // what was exceeded; libcurl's own deadline, a moment later, only backs it up.
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &on_transfer_progress);
-    const auto backstop = std::chrono::duration_cast<std::chrono::milliseconds>(
-        options_.transfer_limits.deadline + DEADLINE_BACKSTOP_DELAY);
+    const auto backstop = std::chrono::duration_cast<std::chrono::milliseconds>(options_.transfer_limits.deadline +
+                                                                                DEADLINE_BACKSTOP_DELAY);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(backstop.count()));
     // The body is decoded here, by the rules for the Content-Encoding header, not by libcurl.
     curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);

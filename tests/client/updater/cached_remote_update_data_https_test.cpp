@@ -110,8 +110,9 @@ TEST(CachedRemoteUpdateDataOverHttps, VersionManifestAddressesAndSizesAreChecked
         SCOPED_TRACE(c.name);
         const std::string directory_text = updater_test::update_directory_json(releases, c.manifest_url, "a/").dump();
         scratch.write("directory.json", directory_text);
-        const std::string directory_url = c.directory_over_https ? server.url("/document?text=" + percent_encoded(directory_text))
-                                                                 : scratch.url_of("directory.json");
+        const std::string directory_url = c.directory_over_https
+                                              ? server.url("/document?text=" + percent_encoded(directory_text))
+                                              : scratch.url_of("directory.json");
         RemoteUpdateDataCache cache;
         CapturingPrinter normal;
         CapturingPrinter error;
@@ -125,7 +126,8 @@ TEST(CachedRemoteUpdateDataOverHttps, VersionManifestAddressesAndSizesAreChecked
         EXPECT_FALSE(fetched.has_value());
         const std::string shown_url =
             c.manifest_url == document_path ? server.url("/" + document_path) : c.manifest_url;
-        EXPECT_EQ(error.text(), "Failed to fetch version manifest from '" + shown_url + "': " + *c.expected_error + "\n");
+        EXPECT_EQ(error.text(),
+                  "Failed to fetch version manifest from '" + shown_url + "': " + *c.expected_error + "\n");
     }
 }
 

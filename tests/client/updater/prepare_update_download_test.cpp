@@ -41,7 +41,10 @@ protected:
         app.write("user-variables.json", "{\"a\": 1}");
         const std::vector<updater_test::Release> releases{
             {"1.0.0", {{"torvix", "exe", true}}, {{1, "user-config.json"}}, {}},
-            {"1.1.0", {{"torvix", "exe", true}, {"data.bin", server_pattern(ASSET_SIZE)}}, {{1, "user-config.json"}}, {}}};
+            {"1.1.0",
+             {{"torvix", "exe", true}, {"data.bin", server_pattern(ASSET_SIZE)}},
+             {{1, "user-config.json"}},
+             {}}};
         local = updater_test::load_local_manifest(
             updater_test::local_manifest_json({"main", "1.0.0", {"torvix"}, {{1, "user-config.json"}}}));
         manifest = updater_test::load_version_manifest(updater_test::version_manifest_json({{"main", releases}}));
@@ -51,13 +54,12 @@ protected:
     // preparation's error, or nothing.
     std::optional<std::string> prepare(const std::string& update_directory_url, const std::string& asset_url,
                                        std::int64_t asset_size) {
-        const OrderedJson register_json{
-            {"format", 2},
-            {"versionManifestUri", "versions.json"},
-            {"assetRegister",
-             {{"assets",
-               {{sha3_224_hex("exe"), {{"uri", "exe"}, {"size", 3}}},
-                {data_digest(), {{"uri", asset_url}, {"size", asset_size}}}}}}}};
+        const OrderedJson register_json{{"format", 2},
+                                        {"versionManifestUri", "versions.json"},
+                                        {"assetRegister",
+                                         {{"assets",
+                                           {{sha3_224_hex("exe"), {{"uri", "exe"}, {"size", 3}}},
+                                            {data_digest(), {{"uri", asset_url}, {"size", asset_size}}}}}}}};
         directory = updater_test::load_update_directory(register_json);
         strategy = determine_update_strategy(UpdateStrategyRequest{
             .root_directory = app.path(),
@@ -156,8 +158,8 @@ TEST_F(PrepareUpdateDownloadTest, AssetsComeOnlyFromAllowedPlacesAndNoLargerThan
         SCOPED_TRACE(c.name);
         const auto error = prepare(c.update_directory_url, c.asset_url, ASSET_SIZE);
         if (c.expected_error) {
-            const auto url = directory->asset_register().resolve_asset_url(c.update_directory_url,
-                                                                           HexDigest::parse(data_digest()));
+            const auto url =
+                directory->asset_register().resolve_asset_url(c.update_directory_url, HexDigest::parse(data_digest()));
             EXPECT_EQ(error, "Asset '" + data_digest() + "' for file 'data.bin' with URL '" + url.value_or("") +
                                  "' download error: " + *c.expected_error);
             EXPECT_FALSE(asset_stored());

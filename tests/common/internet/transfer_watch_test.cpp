@@ -32,8 +32,7 @@ TEST(TransferWatchTest, StopsAtTheDeadlineOrAStretchBelowTheLowestSpeed) {
         {"the second stretch falls short", {{1500ms, 200}, {3000ms, 250}, {3500ms, 250}}, too_slow},
         {"two bytes a second", {{1000ms, 2}, {2000ms, 4}}, too_slow},
         {"fast throughout, past the deadline", {{4000ms, 1000}, {8000ms, 2000}, {10000ms, 3000}}, too_late},
-        {"fast throughout, just within the deadline", {{4000ms, 1000}, {8000ms, 2000}, {9999ms, 3000}},
-         std::nullopt},
+        {"fast throughout, just within the deadline", {{4000ms, 1000}, {8000ms, 2000}, {9999ms, 3000}}, std::nullopt},
         {"the reason stays once given", {{2000ms, 0}, {2500ms, 100000}}, too_slow},
     };
     for (const Case& c : cases) {
