@@ -10,6 +10,8 @@ torvix_component(internet
     common/internet/file_path_scraper.cpp
     common/internet/url_scraper_pool.cpp
     common/internet/url_scraper_factory.cpp
+    common/internet/transfer_watch.cpp
+    common/internet/address_policy.cpp
   LINKS torvix_foundation PkgConfig::CURL ZLIB::ZLIB)
 
 torvix_tests(internet
@@ -24,4 +26,7 @@ torvix_tests(internet
     common/internet/gzip_decompression_test.cpp
     common/internet/download_progress_test.cpp
     common/internet/http_response_test.cpp
+    common/internet/transfer_watch_test.cpp
+    common/internet/address_policy_test.cpp
+    common/internet/fetch_limits_test.cpp
   LINKS torvix_internet)

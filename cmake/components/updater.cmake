@@ -36,6 +36,7 @@ torvix_tests(updater
     common/internet/internet_test_process.cpp
     common/internet/internet_test_server.cpp
     client/updater/prepare_update_test.cpp
+    client/updater/prepare_update_download_test.cpp
     client/updater/restart_actions_test.cpp
     client/startup/update_steps_test.cpp
   LINKS torvix_updater OpenSSL::Crypto)

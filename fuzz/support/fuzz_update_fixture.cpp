@@ -1,6 +1,8 @@
 #include "support/fuzz_update_fixture.hpp"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "client/updater/file_hasher.hpp"
 #include "client/updater/file_tester.hpp"
@@ -99,9 +101,13 @@ public:
     MemoryScraper(const std::string& directory_text, const std::string& version_manifest_text)
         : directory_text_(directory_text), version_manifest_text_(version_manifest_text) {}
 
-    ScrapeResult try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback) override {
+    ScrapeResult try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback,
+                                std::optional<std::uint64_t> max_content_size) override {
         if (progress_callback) progress_callback("Fetching " + std::string(url), 100);
-        return ScrapeResult::success(url == UPDATE_DIRECTORY_URL ? directory_text_ : version_manifest_text_);
+        const std::string& content = url == UPDATE_DIRECTORY_URL ? directory_text_ : version_manifest_text_;
+        const std::uint64_t limit = max_content_size.value_or(MAX_DOCUMENT_SIZE);
+        if (content.size() > limit) return ScrapeResult::failure(size_limit_message("Response", limit));
+        return ScrapeResult::success(content);
     }
     void close(const ScrapeCloseCallback&) override {}
 

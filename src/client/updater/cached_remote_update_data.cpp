@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "common/internet/address_policy.hpp"
 #include "common/internet/uri_reference.hpp"
 #include "common/util/json_text.hpp"
 #include "common/util/quote.hpp"
@@ -17,12 +18,16 @@ std::string capitalised(std::string_view name) {
 }
 
 // Fetches, parses and loads one document; nothing (after printing why) when any step fails.
+// `refusal` is a reason not to fetch the document at all, reported as its fetch failure.
 template <typename Schema>
 std::shared_ptr<const Schema> fetch_document(IUrlScraper& scraper, const std::string& url, std::string_view name,
-                                             IPrinter& normal_printer, IPrinter& error_printer) {
-    const auto result = scraper.try_scrape_url(url, [&](const std::optional<std::string>& message, std::optional<int>) {
-        if (message) normal_printer.writeln("  " + *message);
-    });
+                                             IPrinter& normal_printer, IPrinter& error_printer,
+                                             const std::optional<std::string>& refusal = std::nullopt) {
+    const auto result =
+        refusal ? ScrapeResult::failure(*refusal)
+                : scraper.try_scrape_url(url, [&](const std::optional<std::string>& message, std::optional<int>) {
+                      if (message) normal_printer.writeln("  " + *message);
+                  });
     if (!result.succeeded()) {
         error_printer.writeln("Failed to fetch " + std::string(name) + " from " + in_quotes(url) + ": " +
                               *result.error_message);
@@ -82,8 +87,9 @@ std::optional<CachedRemoteUpdateData> CachedRemoteUpdateData::fetch(RemoteUpdate
             const std::string manifest_url =
                 resolve_uri_reference(directory_url, cache.update_directory->version_manifest_url());
             normal_printer.writeln("Fetching version manifest");
-            cache.version_manifest = fetch_document<VersionManifestSchema>(scraper, manifest_url, "version manifest",
-                                                                           normal_printer, error_printer);
+            cache.version_manifest = fetch_document<VersionManifestSchema>(
+                scraper, manifest_url, "version manifest", normal_printer, error_printer,
+                try_refuse_address_in_document(directory_url, manifest_url));
         }
     }
     if (!cache.update_directory || !cache.version_manifest) return std::nullopt;

@@ -1,5 +1,6 @@
 #include "client/updater/prepare_update.hpp"
 
+#include <algorithm>
 #include <set>
 #include <system_error>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "client/updater/manifest/schema_path.hpp"
 #include "client/updater/sha3_224_hasher.hpp"
 #include "client/updater/update_sequence_schema.hpp"
+#include "common/internet/address_policy.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
@@ -49,10 +51,17 @@ void download_assets(const PrepareUpdateArguments& arguments, const std::vector<
         const auto url = arguments.asset_register.resolve_asset_url(arguments.update_directory_url, core_file->digest());
         if (asset == nullptr || !url) throw PrepareUpdateError(asset_text + " is not in the asset register");
 
-        const auto result = pool->scraper().try_scrape_url(
-            *url, [&](const std::optional<std::string>& message, std::optional<int>) {
-                if (message) printer.writeln("    " + *message);
-            });
+        // The transfer stops as soon as the asset passes its size; a longer asset is wrong anyway.
+        const auto expected_size = static_cast<std::uint64_t>(std::max<std::int64_t>(asset->size(), 0));
+        const auto refusal = try_refuse_address_in_document(arguments.update_directory_url, *url);
+        const auto result =
+            refusal ? ScrapeResult::failure(*refusal)
+                    : pool->scraper().try_scrape_url(
+                          *url,
+                          [&](const std::optional<std::string>& message, std::optional<int>) {
+                              if (message) printer.writeln("    " + *message);
+                          },
+                          expected_size);
         if (!result.succeeded()) {
             throw PrepareUpdateError(asset_text + " with URL " + in_quotes(*url) +
                                      " download error: " + *result.error_message);

@@ -9,9 +9,11 @@
 namespace torvix {
 
 // Reads local files named by file URLs, so that an update directory can be served from disk.
+// Only regular files are read.
 class FilePathScraper final : public IPathScraper {
 public:
-    ScrapeResult try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback = {}) override;
+    ScrapeResult try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback = {},
+                                 std::uint64_t max_content_size = MAX_DOCUMENT_SIZE) override;
     void close(const ScrapeCloseCallback& close_callback = {}) override;
 };
 

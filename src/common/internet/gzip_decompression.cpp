@@ -5,6 +5,8 @@
 #include <array>
 #include <limits>
 
+#include "common/internet/scrape_result.hpp"
+
 namespace torvix {
 namespace {
 
@@ -33,7 +35,8 @@ std::string reason_of(const z_stream& stream, int code) {
 
 }  // namespace
 
-std::optional<std::string> try_decompress_gzip(std::string_view compressed, std::string& error) {
+std::optional<std::string> try_decompress_gzip(std::string_view compressed, std::uint64_t max_size,
+                                               std::string& error) {
     if (compressed.empty()) return std::string();
     GzipInflater inflater;
     if (inflater.init_status() != Z_OK) {
@@ -60,7 +63,12 @@ std::optional<std::string> try_decompress_gzip(std::string_view compressed, std:
                 error = reason_of(stream, code);
                 return std::nullopt;
             }
-            output.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - stream.avail_out);
+            const std::size_t produced = buffer.size() - stream.avail_out;
+            if (produced > max_size - output.size()) {
+                error = size_limit_message("Decompressed data", max_size);
+                return std::nullopt;
+            }
+            output.append(reinterpret_cast<const char*>(buffer.data()), produced);
             if (code == Z_STREAM_END) {
                 member_ended = true;
                 break;
@@ -78,6 +86,15 @@ std::optional<std::string> try_decompress_gzip(std::string_view compressed, std:
         return std::nullopt;
     }
     return output;
+}
+
+std::uint64_t gzip_size_bound(std::uint64_t max_size) {
+    // Stored blocks cost 5 bytes in 65,535; an eighth more is far beyond that, and the rest
+    // leaves room for the header's optional fields and the trailer.
+    constexpr std::uint64_t HEADER_AND_TRAILER = 4096;
+    const std::uint64_t growth = max_size / 8 + HEADER_AND_TRAILER;
+    return max_size > std::numeric_limits<std::uint64_t>::max() - growth ? std::numeric_limits<std::uint64_t>::max()
+                                                                         : max_size + growth;
 }
 
 }  // namespace torvix

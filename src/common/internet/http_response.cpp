@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/internet/gzip_decompression.hpp"
+
 namespace torvix {
 namespace {
 
@@ -30,10 +32,18 @@ std::optional<std::uint64_t> parse_length(std::string_view text) {
 
 }  // namespace
 
-HttpResponse::HttpResponse(const ScrapeProgressCallback& progress_callback) : progress_callback_(progress_callback) {}
+HttpResponse::HttpResponse(const ScrapeProgressCallback& progress_callback, std::uint64_t max_content_size)
+    : progress_callback_(progress_callback), max_content_size_(max_content_size) {}
 
 void HttpResponse::on_header_line(std::string_view line) {
-    if (head_complete_) return;  // trailers of a chunked body
+    if (limit_error_) return;
+    // Trailers of a chunked body count too.
+    head_size_ += line.size();
+    if (head_size_ > MAX_HEAD_SIZE) {
+        limit_error_ = size_limit_message("Response head", MAX_HEAD_SIZE);
+        return;
+    }
+    if (head_complete_) return;
     const std::string_view content = trimmed(line);
     if (line.starts_with("HTTP/")) {
         // A new head begins (after an informational one): "HTTP/1.1 404 Not Found".
@@ -69,8 +79,15 @@ void HttpResponse::on_header_line(std::string_view line) {
 
 void HttpResponse::begin_body() {
     head_complete_ = true;
-    if (status_ != 200 || !progress_callback_) return;
+    const auto encoding = header("Content-Encoding");
+    max_body_size_ = encoding && encoding->find("gzip") != std::string::npos ? gzip_size_bound(max_content_size_)
+                                                                             : max_content_size_;
     const auto length = declared_length();
+    if (length && *length > max_body_size_) {
+        limit_error_ = size_limit_message("Response", max_body_size_);
+        return;
+    }
+    if (status_ != 200 || !progress_callback_) return;
     if (length && *length > 0) {
         progress_.emplace(*length, progress_callback_);
         progress_->start();
@@ -78,6 +95,13 @@ void HttpResponse::begin_body() {
 }
 
 void HttpResponse::on_body_data(std::string_view data) {
+    if (limit_error_) return;
+    // Counted before it is kept, so that no more than the limit is ever held.
+    if (data.size() > max_body_size_ - body_size_) {
+        limit_error_ = size_limit_message("Response", max_body_size_);
+        return;
+    }
+    body_size_ += data.size();
     // Only a successful body is kept; others are read to keep the connection usable.
     if (status_ != 200) return;
     body_ += data;

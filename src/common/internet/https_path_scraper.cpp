@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <exception>
 #include <utility>
 
 #include "common/internet/gzip_decompression.hpp"
 #include "common/internet/http_response.hpp"
+#include "common/internet/transfer_watch.hpp"
 #include "common/system/platform.hpp"
 #include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
@@ -20,6 +22,7 @@ void ensure_curl_initialised() {
     (void)initialised;
 }
 
+// A count other than the one handed in stops the transfer.
 std::size_t on_header_data(char* data, std::size_t size, std::size_t count, void* user_data) {
     auto& response = *static_cast<HttpResponse*>(user_data);
     try {
@@ -28,7 +31,7 @@ std::size_t on_header_data(char* data, std::size_t size, std::size_t count, void
         response.callback_error = std::current_exception();
         return 0;
     }
-    return size * count;
+    return response.limit_error() ? 0 : size * count;
 }
 
 std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* user_data) {
@@ -39,8 +42,19 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
         response.callback_error = std::current_exception();
         return 0;
     }
-    return size * count;
+    return response.limit_error() ? 0 : size * count;
 }
+
+// Called often while data moves and about once a second while it does not; non-zero stops
+// the transfer.
+int on_transfer_progress(void* user_data, curl_off_t /*download_total*/, curl_off_t download_now,
+                         curl_off_t /*upload_total*/, curl_off_t /*upload_now*/) {
+    auto& watch = *static_cast<TransferWatch*>(user_data);
+    const auto received = download_now > 0 ? static_cast<std::uint64_t>(download_now) : std::uint64_t{0};
+    return watch.check(std::chrono::steady_clock::now(), received) ? 1 : 0;
+}
+
+constexpr std::chrono::seconds DEADLINE_BACKSTOP_DELAY{2};
 
 void report(const ScrapeProgressCallback& progress_callback, std::string message) {
     if (progress_callback) progress_callback(message, std::nullopt);
@@ -101,8 +115,13 @@ HttpsPathScraper::Connection HttpsPathScraper::open_connection() {
     // Settings come from the program alone: no proxy from the environment.
     curl_easy_setopt(handle, CURLOPT_PROXY, "");
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, timeout_seconds);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, timeout_seconds);
+    // The deadline and the lowest speed are watched by the progress function, which names
+    // what was exceeded; libcurl's own deadline, a moment later, only backs it up.
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &on_transfer_progress);
+    const auto backstop = std::chrono::duration_cast<std::chrono::milliseconds>(options_.transfer_limits.deadline +
+                                                                                DEADLINE_BACKSTOP_DELAY);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(backstop.count()));
     // The body is decoded here, by the rules for the Content-Encoding header, not by libcurl.
     curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, request_headers_.get());
@@ -112,7 +131,8 @@ HttpsPathScraper::Connection HttpsPathScraper::open_connection() {
     return connection;
 }
 
-ScrapeResult HttpsPathScraper::try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback) {
+ScrapeResult HttpsPathScraper::try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback,
+                                               std::uint64_t max_content_size) {
     error_buffer_[0] = '\0';
     if (!connection_) {
         throttle_.apply_throttle_delay();
@@ -125,23 +145,34 @@ ScrapeResult HttpsPathScraper::try_scrape_path(std::string_view path, const Scra
 
     const std::string host_in_url = host_.find(':') == std::string::npos ? host_ : "[" + host_ + "]";
     const std::string url = "https://" + host_in_url + ":" + std::to_string(port_) + request_target(path);
-    HttpResponse response(progress_callback);
+    HttpResponse response(progress_callback, max_content_size);
+    TransferWatch watch(options_.transfer_limits, std::chrono::steady_clock::now());
     CURL* handle = connection_.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, nullptr);
     if (response.callback_error) {
         disconnect();
         std::rethrow_exception(response.callback_error);
     }
-    return finish_response(response, code, progress_callback);
+    // A transfer stopped at a limit leaves the connection in the middle of a response.
+    const std::optional<std::string>& stop_reason =
+        response.limit_error() ? response.limit_error() : watch.stop_reason();
+    if (stop_reason) {
+        disconnect();
+        return ScrapeResult::failure(*stop_reason);
+    }
+    return finish_response(response, code, progress_callback, max_content_size);
 }
 
 ScrapeResult HttpsPathScraper::finish_response(HttpResponse& response, int code,
-                                               const ScrapeProgressCallback& progress_callback) {
+                                               const ScrapeProgressCallback& progress_callback,
+                                               std::uint64_t max_content_size) {
     if (!response.head_complete()) {
         std::string message = error_text(code);
         disconnect();
@@ -189,7 +220,7 @@ ScrapeResult HttpsPathScraper::finish_response(HttpResponse& response, int code,
     }
     if (content_encoding && content_encoding->find("gzip") != std::string::npos) {
         std::string error;
-        auto decompressed = try_decompress_gzip(content, error);
+        auto decompressed = try_decompress_gzip(content, max_content_size, error);
         if (!decompressed) return ScrapeResult::failure(std::move(error));
         report(progress_callback,
                "Decompressed data is " + with_thousands_commas(std::uint64_t{decompressed->size()}) + " bytes");

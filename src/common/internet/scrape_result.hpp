@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include "common/util/number_text.hpp"
 
 namespace torvix {
 
@@ -31,6 +35,11 @@ struct ScrapeResult {
         return result;
     }
 };
+
+// The line of a fetch whose content passed its limit, `what` naming the content.
+inline std::string size_limit_message(std::string_view what, std::uint64_t limit) {
+    return std::string(what) + " exceeds the size limit of " + with_thousands_commas(limit) + " bytes";
+}
 
 // Progress of a fetch: each call carries a line to show, a whole percentage from 0 to 100, or
 // (where both belong to one step) both.

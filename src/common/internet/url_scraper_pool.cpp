@@ -35,10 +35,12 @@ UrlScraperPool::~UrlScraperPool() {
     }
 }
 
-ScrapeResult UrlScraperPool::try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback) {
+ScrapeResult UrlScraperPool::try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback,
+                                            std::optional<std::uint64_t> max_content_size) {
+    const std::uint64_t size_limit = max_content_size.value_or(options_.max_document_size);
     std::string current_url(url);
     for (int redirection_count = 0; redirection_count < MAXIMUM_REDIRECTIONS; ++redirection_count) {
-        ScrapeResult result = try_scrape_once(current_url, progress_callback);
+        ScrapeResult result = try_scrape_once(current_url, progress_callback, size_limit);
         if (result.succeeded() || !result.redirection_url) return result;
         if (progress_callback) progress_callback(result.error_message, std::nullopt);
         if (auto refusal = refusal_of_redirection(current_url, *result.redirection_url)) {
@@ -49,7 +51,8 @@ ScrapeResult UrlScraperPool::try_scrape_url(std::string_view url, const ScrapePr
     return ScrapeResult::failure("Maximum redirections of " + std::to_string(MAXIMUM_REDIRECTIONS) + " reached");
 }
 
-ScrapeResult UrlScraperPool::try_scrape_once(std::string_view url, const ScrapeProgressCallback& progress_callback) {
+ScrapeResult UrlScraperPool::try_scrape_once(std::string_view url, const ScrapeProgressCallback& progress_callback,
+                                             std::uint64_t max_content_size) {
     const SplitUrl parts = split_url(url);
     FetcherKey key{parts.scheme, parts.authority};
     std::unique_ptr<IPathScraper>* path_scraper = map_of_path_scrapers_.try_get(key);
@@ -60,7 +63,7 @@ ScrapeResult UrlScraperPool::try_scrape_once(std::string_view url, const ScrapeP
         map_of_path_scrapers_.set(key, std::move(created));
         path_scraper = map_of_path_scrapers_.try_get(key);
     }
-    return (*path_scraper)->try_scrape_path(parts.rest, progress_callback);
+    return (*path_scraper)->try_scrape_path(parts.rest, progress_callback, max_content_size);
 }
 
 std::unique_ptr<IPathScraper> UrlScraperPool::try_create_path_scraper(const SplitUrl& parts, std::string& error) const {

@@ -25,14 +25,16 @@ public:
 
     IUrlScraper& scraper() override { return *this; }
 
-    ScrapeResult try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback = {}) override;
+    ScrapeResult try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback = {},
+                                std::optional<std::uint64_t> max_content_size = std::nullopt) override;
     // Closes every fetcher, then forgets them all.
     void close(const ScrapeCloseCallback& close_callback = {}) override;
 
 private:
     using FetcherKey = std::pair<std::string, std::string>;
 
-    ScrapeResult try_scrape_once(std::string_view url, const ScrapeProgressCallback& progress_callback);
+    ScrapeResult try_scrape_once(std::string_view url, const ScrapeProgressCallback& progress_callback,
+                                 std::uint64_t max_content_size);
     // A new fetcher for the URL's scheme and authority, or nothing with the reason in `error`.
     std::unique_ptr<IPathScraper> try_create_path_scraper(const SplitUrl& parts, std::string& error) const;
 

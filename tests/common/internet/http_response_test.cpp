@@ -84,5 +84,40 @@ TEST(HttpResponseTest, NoProgressWithoutADeclaredLength) {
     EXPECT_TRUE(recorded.events.empty());
 }
 
+TEST(HttpResponseTest, StopsTakingAHeadOrBodyThatPassesItsLimit) {
+    // A body of 100 bytes at most: 100 + 100 / 8 + 4,096 on the wire when gzip-encoded.
+    constexpr std::uint64_t LIMIT = 100;
+    const std::string too_long = "Response exceeds the size limit of 100 bytes";
+    const std::string too_long_compressed = "Response exceeds the size limit of 4,208 bytes";
+    const std::string long_head = "Response head exceeds the size limit of 262,144 bytes";
+    struct Case {
+        const char* name;
+        std::vector<std::string> head;
+        std::vector<std::size_t> body_slices;
+        std::optional<std::string> expected_error;
+        std::size_t expected_body_size;
+    };
+    const std::vector<Case> cases = {
+        {"declared length at the limit", {"HTTP/1.1 200 OK", "Content-Length: 100", ""}, {60, 40}, std::nullopt, 100},
+        {"declared length over the limit", {"HTTP/1.1 200 OK", "Content-Length: 101", ""}, {}, too_long, 0},
+        {"undeclared body over the limit", {"HTTP/1.1 200 OK", ""}, {60, 40, 1}, too_long, 100},
+        {"compressed body may be longer", {"HTTP/1.1 200 OK", "Content-Encoding: gzip", ""}, {4000, 208},
+         std::nullopt, 4208},
+        {"compressed body over its bound", {"HTTP/1.1 200 OK", "Content-Encoding: gzip", "Content-Length: 4209", ""},
+         {}, too_long_compressed, 0},
+        {"error body counts too", {"HTTP/1.1 404 Not Found", ""}, {100, 1}, too_long, 0},
+        {"endless head", std::vector<std::string>(30'000, "X-Filler: 0123456789"), {}, long_head, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScrapeProgressCallback no_callback;
+        HttpResponse response(no_callback, LIMIT);
+        feed_head(response, c.head);
+        for (const std::size_t slice : c.body_slices) response.on_body_data(std::string(slice, 'b'));
+        EXPECT_EQ(response.limit_error(), c.expected_error);
+        EXPECT_EQ(response.body().size(), c.expected_body_size);
+    }
+}
+
 }  // namespace
 }  // namespace torvix

@@ -46,7 +46,7 @@ std::string known_text() {
 
 std::string decompressed(const std::string& data) {
     std::string error;
-    return try_decompress_gzip(data, error).value_or("(not gzip: " + error + ")");
+    return try_decompress_gzip(data, data.size() * 100, error).value_or("(not gzip: " + error + ")");
 }
 
 class HttpsPathScraperTest : public testing::Test {

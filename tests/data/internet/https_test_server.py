@@ -18,8 +18,15 @@ Routes (query parameters in brackets):
   /no-length                     a body without a declared length, ended by closing
   /connection                    "connection {id} request {n}" for the connection it came on
   /headers                       the request headers, one "name: value" line each
+  /document [text]               the text as the body
+  /endless [declared]            pattern bytes without end, without a length or declaring one
+  /slow [rate, size]             size bytes (declared), rate bytes each second
+  /silent                        accepts the request and answers nothing
+  /gzip-bomb [members]           gzip-encoded members of 1 MiB of zeros each
+  /random-gzip [size]            gzip-encoded random bytes, which compress to more than they are
 """
 
+import functools
 import gzip
 import http.server
 import itertools
@@ -27,12 +34,18 @@ import os
 import ssl
 import sys
 import threading
+import time
 import urllib.parse
 
 LIFETIME_SECONDS = 600
 KNOWN_TEXT = b"The quick brown fox jumps over the lazy dog.\n" * 100
 connection_ids = itertools.count(1)
 connection_ids_lock = threading.Lock()
+
+
+@functools.lru_cache(maxsize=1)
+def mebibyte_of_zeros_member():
+    return gzip.compress(bytes(1 << 20), mtime=0)
 
 
 def large_body(size):
@@ -138,6 +151,51 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def route_headers(self, query):
         body = "".join("{}: {}\n".format(name, value) for name, value in self.headers.items())
         self.send_body(200, body.encode(), [("Content-Type", "text/plain")])
+
+
+    def route_document(self, query):
+        self.send_body(200, query.get("text", "").encode(), [("Content-Type", "application/json")])
+
+    def route_endless(self, query):
+        self.send_response(200)
+        if "declared" in query:
+            self.send_header("Content-Length", query["declared"])
+        else:
+            self.send_header("Connection", "close")
+        self.end_headers()
+        block = large_body(65536)
+        try:
+            while True:
+                self.wfile.write(block)
+        except OSError:
+            self.close_connection = True
+
+    def route_slow(self, query):
+        rate = int(query.get("rate", "2"))
+        size = int(query.get("size", "1000"))
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        body = large_body(size)
+        try:
+            for start in range(0, size, rate):
+                self.wfile.write(body[start:start + rate])
+                self.wfile.flush()
+                time.sleep(1)
+        except OSError:
+            self.close_connection = True
+
+    def route_silent(self, query):
+        time.sleep(self.timeout)
+        self.close_connection = True
+
+    def route_gzip_bomb(self, query):
+        body = mebibyte_of_zeros_member() * int(query.get("members", "1024"))
+        self.send_body(200, body, [("Content-Encoding", "gzip")])
+
+    def route_random_gzip(self, query):
+        data = os.urandom(int(query.get("size", "100000")))
+        self.send_body(200, gzip.compress(data, compresslevel=9), [("Content-Encoding", "gzip")])
 
 
 class Server(http.server.ThreadingHTTPServer):

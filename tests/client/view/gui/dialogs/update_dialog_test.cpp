@@ -58,9 +58,10 @@ private:
         GatedPool(std::unique_ptr<IUrlScraperPool> pool, std::shared_future<void> gate)
             : pool_(std::move(pool)), gate_(std::move(gate)) {}
         IUrlScraper& scraper() override { return *this; }
-        ScrapeResult try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress) override {
+        ScrapeResult try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress,
+                                    std::optional<std::uint64_t> max_content_size) override {
             if (gate_.valid()) gate_.wait();
-            return pool_->scraper().try_scrape_url(url, progress);
+            return pool_->scraper().try_scrape_url(url, progress, max_content_size);
         }
         void close(const ScrapeCloseCallback& close_callback) override { pool_->scraper().close(close_callback); }
 

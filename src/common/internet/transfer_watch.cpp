@@ -1,0 +1,32 @@
+#include "common/internet/transfer_watch.hpp"
+
+#include "common/util/number_text.hpp"
+
+namespace torvix {
+
+TransferWatch::TransferWatch(const TransferLimits& limits, TimePoint start)
+    : limits_(limits), start_(start), stretch_start_(start) {}
+
+const std::optional<std::string>& TransferWatch::check(TimePoint now, std::uint64_t byte_count) {
+    if (stop_reason_) return stop_reason_;
+    if (now - start_ >= limits_.deadline) {
+        stop_reason_ = "Fetch exceeded its deadline of " +
+                       with_thousands_commas(static_cast<std::int64_t>(limits_.deadline.count())) + " seconds";
+        return stop_reason_;
+    }
+    if (limits_.low_speed_limit == 0) return stop_reason_;
+    const auto stretch_seconds = static_cast<std::uint64_t>(limits_.low_speed_time.count());
+    const std::uint64_t wanted = limits_.low_speed_limit * stretch_seconds;
+    const std::uint64_t arrived = byte_count > stretch_start_byte_count_ ? byte_count - stretch_start_byte_count_ : 0;
+    if (arrived >= wanted) {
+        // This stretch has had its due; the next one starts now.
+        stretch_start_ = now;
+        stretch_start_byte_count_ = byte_count;
+    } else if (now - stretch_start_ >= limits_.low_speed_time) {
+        stop_reason_ = "Transfer too slow: fewer than " + with_thousands_commas(limits_.low_speed_limit) +
+                       " bytes per second over " + with_thousands_commas(std::uint64_t{stretch_seconds}) + " seconds";
+    }
+    return stop_reason_;
+}
+
+}  // namespace torvix
