@@ -11,10 +11,15 @@ torvix_component(updater
     client/updater/file_attributes.cpp
     client/updater/temp_directory.cpp
     client/updater/contained_path.cpp
+    client/updater/update_filename_check.cpp
+    client/updater/no_replace_rename.cpp
     client/updater/update_sequence_entries.cpp
     client/updater/update_sequence_actions.cpp
     client/updater/update_sequence_schema.cpp
     client/updater/directory_pruning_tree.cpp
+    client/updater/update_sequence_order.cpp
+    client/updater/update_sequence_check.cpp
+    client/updater/update_journal.cpp
     client/updater/perform_update.cpp
     client/updater/backup_archive.cpp
     client/updater/restart_actions.cpp

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <filesystem>
+
+#include "client/updater/perform_update_error.hpp"
 #include "client/updater/update_sequence_schema.hpp"
 #include "common/output/print/printer.hpp"
-#include "common/util/torvix_error.hpp"
 
 namespace torvix {
 
-class PerformUpdateError : public TorvixError {
-public:
-    using TorvixError::TorvixError;
-};
-
 // Carries out the sequence's actions in ascending priority: at each priority deleting, then
-// moving, then emplacing, then setting attributes. The first failure ends it with
-// PerformUpdateError; what was done stays done. Directory pruning only ever warns.
+// moving, then emplacing, then setting attributes. The whole sequence is checked before the
+// first change, and the files it will change are recorded in a journal in the temporary
+// directory; the first failure puts them back as they were and ends it with
+// PerformUpdateError, which says whether that worked. An update that an earlier run left
+// half done (its journal still there) is rolled back first. Directory pruning only ever warns.
 void perform_update(const IUpdateSequence& update_sequence, IPrinter& normal_printer, IPrinter& warning_printer);
+
+// Rolls back the update that a killed process left half done in the temporary directory, if
+// any. True when there was one and it was rolled back; false when there was none. Throws
+// PerformUpdateError (with Restoration::FAILED) when it could not be rolled back.
+bool roll_back_interrupted_update(const std::filesystem::path& temp_directory, IPrinter& normal_printer);
 
 }  // namespace torvix
