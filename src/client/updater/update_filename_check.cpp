@@ -17,11 +17,12 @@ std::optional<std::string> try_find_filename_fault(const std::filesystem::path& 
         return "the name is longer than " + with_thousands_commas(static_cast<std::int64_t>(MAX_PATH_BYTES)) +
                " bytes";
     }
+    // "x/." names the directory x.
+    if (filename.filename() == ".") return "the name ends with a '.' component";
     for (const auto& component : filename.relative_path()) {
         const std::string component_text = component.string();
         // A trailing separator gives an empty last component: a directory's name, not a file's.
         if (component_text.empty()) return "the name ends with a directory separator";
-        if (component_text == ".") return "the name has a '.' component";
         if (component_text.size() > MAX_COMPONENT_BYTES) {
             return "the component " + in_quotes(component_text.substr(0, 32) + "...") + " is longer than " +
                    std::to_string(MAX_COMPONENT_BYTES) + " bytes";

@@ -11,7 +11,7 @@ inline constexpr std::size_t MAX_COMPONENT_BYTES = 255;
 inline constexpr std::size_t MAX_PATH_BYTES = 4095;
 
 // Why a relative file name of an update can't name a file, or nothing when it can: an empty
-// component (a trailing "/"), a "." component, a component longer than MAX_COMPONENT_BYTES, or a
+// component (a trailing "/"), a final "." component, a component longer than MAX_COMPONENT_BYTES, or a
 // name longer than MAX_PATH_BYTES. Names that could leave the directory are try_join_inside's
 // concern.
 std::optional<std::string> try_find_filename_fault(const std::filesystem::path& filename);

@@ -113,13 +113,20 @@ private:
     }
 
     void check_name(const std::filesystem::path& filename, bool is_changed) {
-        if (!try_join_inside(root_directory_, filename)) {
+        const auto fail_outside = [&] {
             throw PerformUpdateError("File " + in_quotes(refused_name_text(filename)) +
                                      " is outside the application directory " + in_quotes(path_text(root_directory_)));
+        };
+        const auto fail_fault = [&](const std::string& fault) {
+            throw PerformUpdateError("File " + in_quotes(path_text(filename)) + " can't be updated: " + fault);
+        };
+        if (!is_lexically_contained(filename)) fail_outside();
+        // Before the links are resolved, which fails for names the system can't take.
+        if (const auto fault = try_find_filename_fault(filename)) fail_fault(*fault);
+        if (!try_join_inside(root_directory_, filename)) fail_outside();
+        if (is_changed) {
+            if (const auto fault = try_find_parent_fault(root_directory_, filename)) fail_fault(*fault);
         }
-        auto fault = try_find_filename_fault(filename);
-        if (!fault && is_changed) fault = try_find_parent_fault(root_directory_, filename);
-        if (fault) throw PerformUpdateError("File " + in_quotes(path_text(filename)) + " can't be updated: " + *fault);
         touch(filename);
     }
 
