@@ -1,10 +1,11 @@
 #include "client/updater/perform_update.hpp"
 
-#include <set>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
-#include "client/updater/contained_path.hpp"
 #include "client/updater/directory_pruning_tree.hpp"
 #include "client/updater/file_attributes.hpp"
 #include "client/updater/manifest/schema_path.hpp"

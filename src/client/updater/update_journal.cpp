@@ -18,11 +18,6 @@ namespace {
 constexpr std::int64_t JOURNAL_FORMAT = 1;
 constexpr std::string_view COPY_PREFIX = "rollback-";
 
-const char* state_name(bool is_file, bool is_link) {
-    if (is_file) return "file";
-    return is_link ? "link" : "absent";
-}
-
 // The directory's entries reach the disk, so that the journal and the copies beside it
 // survive a crash that follows.
 void sync_directory(const std::filesystem::path& directory) {
@@ -130,13 +125,15 @@ UpdateJournal UpdateJournal::record(const std::filesystem::path& root_directory,
 std::string UpdateJournal::to_text() const {
     OrderedJson files = OrderedJson::array();
     for (const FileRecord& record : list_of_files_) {
-        OrderedJson entry{{"filename", record.filename.string()},
-                          {"state", state_name(record.state == FileState::FILE, record.state == FileState::LINK)}};
+        OrderedJson entry{{"filename", record.filename.string()}, {"state", "absent"}};
         if (record.state == FileState::FILE) {
+            entry["state"] = "file";
             entry["copy"] = record.copy_name;
             entry["mode"] = static_cast<unsigned>(record.mode);
+        } else if (record.state == FileState::LINK) {
+            entry["state"] = "link";
+            entry["target"] = record.link_target.string();
         }
-        if (record.state == FileState::LINK) entry["target"] = record.link_target.string();
         files.push_back(std::move(entry));
     }
     OrderedJson directories = OrderedJson::array();

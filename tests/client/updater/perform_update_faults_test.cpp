@@ -228,6 +228,39 @@ TEST(PerformUpdateFaults, ReplacedFilesKeepTheirModeAndTheLaunchFileStaysRunnabl
     umask(old_mask);
 }
 
+TEST(PerformUpdateFaults, TheUpdateStepReportsTheFailureAndTheRestoration) {
+    Fixture fixture;
+    fixture.replace("torvix", "program 1.1");
+    fixture.add_emplacement("gone", "extra.txt");
+    fixture.write_sequence();
+    const auto before = fixture.image();
+    testing::RecordingProgressDisplay display;
+    const StartupResult result = default_startup_update_steps().perform_update(fixture.sequence_file(), display);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_TRUE(display.fatal.text().starts_with("Failed to perform update: Asset '")) << display.fatal.text();
+    const auto lines = updater_test::lines_of(display.normal.text());
+    EXPECT_TRUE(updater_test::contains_in_order(
+        lines, {"Restoring files as they were before the update", "  Restoring '" + (fixture.root() / "torvix").string() + "'",
+                "The files the update had changed were restored as they were"}))
+        << display.normal.text();
+    EXPECT_EQ(fixture.image(), before);
+}
+
+TEST(PerformUpdateFaults, AJournalThatCantBeReadStopsTheStartWithoutTouchingAnything) {
+    Fixture fixture;
+    fixture.scratch.write(fixture.temp() / "tvxu-perform_journal.json", "{\"format\": ");
+    const auto before = fixture.image();
+    testing::RecordingProgressDisplay display;
+    const updater_test::WorkingDirectoryChange in_application(fixture.root());
+    const auto [result, command_line] = startup({}, display);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_FALSE(result.run_main_application);
+    EXPECT_TRUE(display.fatal.text().starts_with("Failed to roll back the interrupted update in '" +
+                                                 fixture.temp().string() + "': Update journal '"))
+        << display.fatal.text();
+    EXPECT_EQ(fixture.image(), before);
+}
+
 // The child performs the update with a limit on file sizes, so the system ends it in the
 // middle of writing the large file, after the smaller ones were replaced.
 constexpr rlim_t CHILD_FILE_SIZE_LIMIT = rlim_t{1} << 20;
