@@ -14,8 +14,7 @@ std::optional<std::string> try_find_filename_fault(const std::filesystem::path& 
     const std::string text = path_text(filename);
     if (text.empty()) return "the name is empty";
     if (text.size() > MAX_PATH_BYTES) {
-        return "the name is longer than " + with_thousands_commas(static_cast<std::int64_t>(MAX_PATH_BYTES)) +
-               " bytes";
+        return "the name is longer than " + with_thousands_commas(static_cast<std::int64_t>(MAX_PATH_BYTES)) + " bytes";
     }
     // "x/." names the directory x.
     if (filename.filename() == ".") return "the name ends with a '.' component";
@@ -47,7 +46,8 @@ std::optional<std::string> try_find_parent_fault(const std::filesystem::path& di
         // Links are followed: one to a directory inside is a directory (try_join_inside has
         // made sure that it stays inside).
         const auto status = std::filesystem::status(parent, error);
-        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory) return path_text(parent) + ": " + error.message();
+        if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+            return path_text(parent) + ": " + error.message();
         if (!std::filesystem::exists(status)) break;
         if (!std::filesystem::is_directory(status)) return in_quotes(path_text(parent)) + " is not a directory";
         nearest_existing = parent;

@@ -216,7 +216,8 @@ void UpdateJournal::restore_file(const FileRecord& record, const LineReporter& r
             remove_present();
             return;
         case FileState::LINK:
-            if (std::filesystem::is_symlink(status) && std::filesystem::read_symlink(path, error) == record.link_target) {
+            if (std::filesystem::is_symlink(status) &&
+                std::filesystem::read_symlink(path, error) == record.link_target) {
                 return;
             }
             report("  Restoring " + in_quotes(path.string()));
@@ -290,7 +291,8 @@ void UpdateJournal::discard() const {
     std::filesystem::remove(temp_directory_.path_of(JOURNAL_FILENAME), error);
     if (error) {
         throw UpdateJournalError("Failed to remove the update journal " +
-                                 in_quotes(temp_directory_.path_of(JOURNAL_FILENAME).string()) + ": " + error.message());
+                                 in_quotes(temp_directory_.path_of(JOURNAL_FILENAME).string()) + ": " +
+                                 error.message());
     }
     for (const FileRecord& record : list_of_files_) {
         if (record.state == FileState::FILE) std::filesystem::remove(temp_directory_.path_of(record.copy_name), error);

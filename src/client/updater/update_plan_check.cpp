@@ -13,7 +13,9 @@
 namespace torvix {
 namespace {
 
-std::string key_of(const std::filesystem::path& filename) { return filename.lexically_normal().generic_string(); }
+std::string key_of(const std::filesystem::path& filename) {
+    return filename.lexically_normal().generic_string();
+}
 
 std::filesystem::path joined(const std::filesystem::path& root_directory, const std::filesystem::path& filename) {
     return root_directory.empty() ? filename : root_directory / filename;
@@ -42,7 +44,8 @@ private:
         if (!is_lexically_contained(filename)) fail(filename, "it is outside the application directory");
         // Before the links are resolved, which fails for names the system can't take.
         if (const auto fault = try_find_filename_fault(filename)) fail(filename, *fault);
-        if (!try_join_inside(request_.root_directory, filename)) fail(filename, "it is outside the application directory");
+        if (!try_join_inside(request_.root_directory, filename))
+            fail(filename, "it is outside the application directory");
     }
 
     void check_names() const {
@@ -56,9 +59,9 @@ private:
     // Every file to write must find its parents as directories, or room to make them.
     void check_places() const {
         std::vector<std::filesystem::path> list_of_written;
-        for (const auto* list : {&core_changes_.list_of_new_files_to_acquire,
-                                 &core_changes_.list_of_missing_files_to_acquire,
-                                 &core_changes_.list_of_changed_files_to_acquire}) {
+        for (const auto* list :
+             {&core_changes_.list_of_new_files_to_acquire, &core_changes_.list_of_missing_files_to_acquire,
+              &core_changes_.list_of_changed_files_to_acquire}) {
             for (const ICoreFile* core_file : *list) list_of_written.push_back(core_file->filename());
         }
         for (const FileRename& rename : config_changes_.list_of_files_to_rename) {
@@ -71,8 +74,8 @@ private:
 
     // Only files and links are ever deleted.
     void check_deletions() const {
-        for (const auto* list : {&core_changes_.list_of_files_that_are_deprecated,
-                                 &config_changes_.list_of_files_that_are_deprecated}) {
+        for (const auto* list :
+             {&core_changes_.list_of_files_that_are_deprecated, &config_changes_.list_of_files_that_are_deprecated}) {
             for (const auto& filename : *list) {
                 std::error_code error;
                 const auto status = std::filesystem::symlink_status(joined(request_.root_directory, filename), error);
@@ -88,7 +91,8 @@ private:
         for (const auto& [key, config_file] : request_.local_manifest.config_files()) {
             config_keys.insert(key_of(config_file.filename()));
         }
-        for (const auto& [key, config_file] : target_.config_files()) config_keys.insert(key_of(config_file.filename()));
+        for (const auto& [key, config_file] : target_.config_files())
+            config_keys.insert(key_of(config_file.filename()));
         std::vector<std::filesystem::path> list_of_core_names;
         for (const auto& [filename, core_file] : target_.core_files()) list_of_core_names.push_back(filename);
         list_of_core_names.insert(list_of_core_names.end(), core_changes_.list_of_files_that_are_deprecated.begin(),
@@ -118,7 +122,8 @@ private:
         for (const FileRename& rename : config_changes_.list_of_files_to_rename) {
             const FileStat original =
                 request_.file_tester.stat_file(joined(request_.root_directory, rename.original_filename));
-            const FileStat target = request_.file_tester.stat_file(joined(request_.root_directory, rename.new_filename));
+            const FileStat target =
+                request_.file_tester.stat_file(joined(request_.root_directory, rename.new_filename));
             if (original.does_exist && target.does_exist) {
                 throw UpdateStrategyError("Configuration file " + in_quotes(path_text(rename.new_filename)) +
                                           " already exists, so " + in_quotes(path_text(rename.original_filename)) +

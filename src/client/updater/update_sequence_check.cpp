@@ -26,7 +26,9 @@ struct Step {
 
 enum class EntryState { ABSENT, FILE, DIRECTORY, OTHER };
 
-std::string key_of(const std::filesystem::path& filename) { return filename.lexically_normal().generic_string(); }
+std::string key_of(const std::filesystem::path& filename) {
+    return filename.lexically_normal().generic_string();
+}
 
 std::vector<Step> steps_of(const IUpdateSequence& sequence) {
     std::vector<Step> list_of_steps;
@@ -89,7 +91,8 @@ public:
                     check_writing(step.filename, "written");
                     break;
                 case StepKind::ATTRIBUTES:
-                    if (state_of(step.filename) == EntryState::DIRECTORY || state_of(step.filename) == EntryState::OTHER) {
+                    if (state_of(step.filename) == EntryState::DIRECTORY ||
+                        state_of(step.filename) == EntryState::OTHER) {
                         fail("Failed to set attributes of file", step.filename, "it is not a regular file");
                     }
                     break;
@@ -165,8 +168,8 @@ private:
         const std::string key = key_of(filename);
         for (std::size_t later = index + 1; later < list_of_steps_.size(); ++later) {
             const Step& step = list_of_steps_[later];
-            const bool names_it = key_of(step.filename) == key ||
-                                  (step.kind == StepKind::MOVE && key_of(step.second_filename) == key);
+            const bool names_it =
+                key_of(step.filename) == key || (step.kind == StepKind::MOVE && key_of(step.second_filename) == key);
             if (names_it) return step.kind == StepKind::EMPLACE && key_of(step.filename) == key;
         }
         return false;
@@ -175,7 +178,8 @@ private:
     void check_deletion(const Step& step, std::size_t index) {
         const EntryState state = state_of(step.filename);
         if (state == EntryState::DIRECTORY) fail("Failed to remove file", step.filename, "it is a directory");
-        if (state == EntryState::OTHER) fail("Failed to remove file", step.filename, "it is not a regular file or a link");
+        if (state == EntryState::OTHER)
+            fail("Failed to remove file", step.filename, "it is not a regular file or a link");
         if (state != EntryState::FILE) return;
         if (is_replaced_after(index, step.filename)) {
             result_.set_of_replaced_deletions.insert(step.deletion);

@@ -93,7 +93,8 @@ TEST(PerformUpdateFaults, BadNamesAreRefusedBeforeAnythingChanges) {
         cases.push_back({"parent that can't be written",
                          [](Fixture& f) {
                              std::filesystem::create_directory(f.root() / "locked");
-                             std::filesystem::permissions(f.root() / "locked", static_cast<std::filesystem::perms>(0555));
+                             std::filesystem::permissions(f.root() / "locked",
+                                                          static_cast<std::filesystem::perms>(0555));
                              f.add_new("locked/new.txt", "new");
                          },
                          "is not writable", Restoration::NOT_NEEDED});
@@ -118,9 +119,8 @@ TEST(PerformUpdateFaults, FailuresWhilePerformingPutTheChangedFilesBack) {
 
 TEST(PerformUpdateFaults, ConfigurationRenamesNeverReplaceAFile) {
     expect_failures_leave_installation_intact({
-        {"settings onto the variables",
-         [](Fixture& f) { f.add_rename("user-config.json", "user-variables.json"); }, "the new name is already taken",
-         Restoration::NOT_NEEDED},
+        {"settings onto the variables", [](Fixture& f) { f.add_rename("user-config.json", "user-variables.json"); },
+         "the new name is already taken", Restoration::NOT_NEEDED},
         {"onto a file the update writes first",
          [](Fixture& f) {
              EmplaceFile& entry = f.sequence.add_emplace_files_action(1).add_file();
@@ -178,7 +178,8 @@ TEST(PerformUpdateFaults, AssetsOverInstalledFilesMustMatchTheirDigest) {
          },
          "integrity failure: Actual '" + updater_test::sha3_224_hex("readme 1.1 with a payload") + "'",
          Restoration::RESTORED},
-        {"asset not named by a digest", [](Fixture& f) {
+        {"asset not named by a digest",
+         [](Fixture& f) {
              f.scratch.write(f.temp() / "tvxu-plain-name", "anything");
              f.add_emplacement("plain-name", "user-variables.json");
          },
@@ -239,9 +240,9 @@ TEST(PerformUpdateFaults, TheUpdateStepReportsTheFailureAndTheRestoration) {
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_TRUE(display.fatal.text().starts_with("Failed to perform update: Asset '")) << display.fatal.text();
     const auto lines = updater_test::lines_of(display.normal.text());
-    EXPECT_TRUE(updater_test::contains_in_order(
-        lines, {"Restoring files as they were before the update", "  Restoring '" + (fixture.root() / "torvix").string() + "'",
-                "The files the update had changed were restored as they were"}))
+    EXPECT_TRUE(updater_test::contains_in_order(lines, {"Restoring files as they were before the update",
+                                                        "  Restoring '" + (fixture.root() / "torvix").string() + "'",
+                                                        "The files the update had changed were restored as they were"}))
         << display.normal.text();
     EXPECT_EQ(fixture.image(), before);
 }
@@ -316,7 +317,8 @@ TEST(PerformUpdateFaults, TheNextStartAfterAKilledUpdateRollsBackOrFinishesIt) {
         testing::RecordingProgressDisplay display;
         const updater_test::WorkingDirectoryChange in_application(fixture.root());
         if (test_case.performs_again) {
-            const auto [result, command_line] = startup({"--perform-update", fixture.sequence_file().string()}, display);
+            const auto [result, command_line] =
+                startup({"--perform-update", fixture.sequence_file().string()}, display);
             EXPECT_EQ(result.exit_code, 0) << display.fatal.text();
             auto expected = before;
             expected["torvix"].content = "program 1.1";
@@ -334,10 +336,10 @@ TEST(PerformUpdateFaults, TheNextStartAfterAKilledUpdateRollsBackOrFinishesIt) {
             EXPECT_EQ(display.warning.text(),
                       "An update was interrupted; the files it had changed were restored as they were before it\n");
         }
-        EXPECT_TRUE(updater_test::contains_in_order(updater_test::lines_of(display.normal.text()),
-                                                    {"Rolling back the interrupted update in '" +
-                                                         fixture.temp().string() + "'",
-                                                     "Restoring files as they were before the update"}));
+        EXPECT_TRUE(
+            updater_test::contains_in_order(updater_test::lines_of(display.normal.text()),
+                                            {"Rolling back the interrupted update in '" + fixture.temp().string() + "'",
+                                             "Restoring files as they were before the update"}));
         EXPECT_FALSE(std::filesystem::exists(fixture.temp() / "tvxu-perform_journal.json"));
     }
 }
