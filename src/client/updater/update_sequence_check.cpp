@@ -1,5 +1,6 @@
 #include "client/updater/update_sequence_check.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,9 +68,14 @@ class SequenceChecker {
 public:
     explicit SequenceChecker(const IUpdateSequence& sequence)
         : root_directory_(sequence.root_directory()), list_of_steps_(steps_of(sequence)) {
-        for (const Step& step : list_of_steps_) {
+        for (std::size_t index = 0; index < list_of_steps_.size(); ++index) {
+            const Step& step = list_of_steps_[index];
             check_name(step.filename, step.kind != StepKind::ATTRIBUTES);
-            if (step.kind == StepKind::MOVE) check_name(step.second_filename, true);
+            map_of_naming_steps_[key_of(step.filename)].push_back(index);
+            if (step.kind != StepKind::MOVE) continue;
+            check_name(step.second_filename, true);
+            auto& naming = map_of_naming_steps_[key_of(step.second_filename)];
+            if (naming.empty() || naming.back() != index) naming.push_back(index);
         }
         if (const auto launch_filename = sequence.launch_filename()) {
             check_name(*launch_filename, false);
@@ -165,14 +171,11 @@ private:
 
     // Whether the next step that names the file writes it anew.
     [[nodiscard]] bool is_replaced_after(std::size_t index, const std::filesystem::path& filename) const {
-        const std::string key = key_of(filename);
-        for (std::size_t later = index + 1; later < list_of_steps_.size(); ++later) {
-            const Step& step = list_of_steps_[later];
-            const bool names_it =
-                key_of(step.filename) == key || (step.kind == StepKind::MOVE && key_of(step.second_filename) == key);
-            if (names_it) return step.kind == StepKind::EMPLACE && key_of(step.filename) == key;
-        }
-        return false;
+        const std::vector<std::size_t>& naming = map_of_naming_steps_.at(key_of(filename));
+        const auto next = std::upper_bound(naming.begin(), naming.end(), index);
+        if (next == naming.end()) return false;
+        const Step& step = list_of_steps_[*next];
+        return step.kind == StepKind::EMPLACE && key_of(step.filename) == key_of(filename);
     }
 
     void check_deletion(const Step& step, std::size_t index) {
@@ -204,6 +207,8 @@ private:
     std::filesystem::path root_directory_;
     std::vector<Step> list_of_steps_;
     std::map<std::string, EntryState> map_of_states_;
+    // The steps that name each file, in running order.
+    std::map<std::string, std::vector<std::size_t>> map_of_naming_steps_;
     std::set<std::string> touched_keys_;
     SequenceCheckResult result_;
 };
