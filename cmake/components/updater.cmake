@@ -20,6 +20,7 @@ torvix_component(updater
     client/updater/directory_pruning_tree.cpp
     client/updater/update_sequence_order.cpp
     client/updater/update_sequence_check.cpp
+    client/updater/directory_lock.cpp
     client/updater/update_journal.cpp
     client/updater/perform_update.cpp
     client/updater/backup_archive.cpp

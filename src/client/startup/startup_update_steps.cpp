@@ -74,9 +74,19 @@ public:
         std::sort(list_of_directories.begin(), list_of_directories.end());
         for (const auto& directory : list_of_directories) {
             try {
-                if (roll_back_interrupted_update(directory, progress_display.normal_printer())) {
-                    progress_display.print_warning_and_prompt_on_exit(
-                        "An update was interrupted; the files it had changed were restored as they were before it");
+                switch (roll_back_interrupted_update(directory, progress_display.normal_printer())) {
+                    case InterruptedUpdate::NONE:
+                        break;
+                    case InterruptedUpdate::ROLLED_BACK:
+                        progress_display.print_warning_and_prompt_on_exit(
+                            "An update was interrupted; the files it had changed were restored as they were before it");
+                        break;
+                    case InterruptedUpdate::IN_PROGRESS:
+                        // Its files are changing: this start must not use them.
+                        progress_display.print_fatal_and_prompt_on_exit(
+                            "An update is being performed in " + in_quotes(directory.string()) +
+                            "; start the application again when it has finished");
+                        return false;
                 }
             } catch (const PerformUpdateError& roll_back_error) {
                 progress_display.print_fatal_and_prompt_on_exit(std::string(roll_back_error.what()) + ": " +

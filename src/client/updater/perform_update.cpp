@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/updater/directory_lock.hpp"
 #include "client/updater/directory_pruning_tree.hpp"
 #include "client/updater/file_attributes.hpp"
 #include "client/updater/manifest/schema_path.hpp"
@@ -217,24 +218,61 @@ private:
 
 }  // namespace
 
-bool roll_back_interrupted_update(const std::filesystem::path& temp_directory, IPrinter& normal_printer) {
+namespace {
+
+std::string in_temp_directory_text(const std::filesystem::path& temp_directory) {
+    return " in " + in_quotes(temp_directory.string());
+}
+
+// The directory's journal, if any, rolled back and ended; the caller holds the directory's lock.
+bool roll_back_journal(const std::filesystem::path& temp_directory, IPrinter& normal_printer) {
     try {
         const auto journal = UpdateJournal::try_load(TempDirectory(temp_directory));
         if (!journal) return false;
-        normal_printer.writeln("Rolling back the interrupted update in " + in_quotes(temp_directory.string()));
+        normal_printer.writeln("Rolling back the interrupted update" + in_temp_directory_text(temp_directory));
         journal->roll_back(normal_printer);
         journal->discard();
         return true;
     } catch (const UpdateJournalError& error) {
-        throw PerformUpdateError("Failed to roll back the interrupted update in " + in_quotes(temp_directory.string()),
+        throw PerformUpdateError("Failed to roll back the interrupted update" + in_temp_directory_text(temp_directory),
                                  Restoration::FAILED, error.what());
     }
 }
 
+}  // namespace
+
+InterruptedUpdate roll_back_interrupted_update(const std::filesystem::path& temp_directory, IPrinter& normal_printer) {
+    const auto lock = [&] {
+        try {
+            return DirectoryLock::try_acquire(temp_directory);
+        } catch (const std::system_error& error) {
+            throw PerformUpdateError(
+                "Failed to roll back the interrupted update" + in_temp_directory_text(temp_directory),
+                Restoration::FAILED, error.code().message());
+        }
+    }();
+    if (!lock) return InterruptedUpdate::IN_PROGRESS;
+    return roll_back_journal(temp_directory, normal_printer) ? InterruptedUpdate::ROLLED_BACK : InterruptedUpdate::NONE;
+}
+
 void perform_update(const IUpdateSequence& update_sequence, IPrinter& normal_printer, IPrinter& warning_printer) {
-    roll_back_interrupted_update(update_sequence.temp_directory(), normal_printer);
+    const std::filesystem::path& temp_path = update_sequence.temp_directory();
+    // Held until the end, so that no other process rolls back this update while it runs.
+    const auto lock = [&] {
+        try {
+            return DirectoryLock::try_acquire(temp_path);
+        } catch (const std::system_error& error) {
+            throw PerformUpdateError("Failed to lock the temporary directory " + in_quotes(temp_path.string()) +
+                                     ": " + error.code().message());
+        }
+    }();
+    if (!lock) {
+        throw PerformUpdateError("The update" + in_temp_directory_text(temp_path) +
+                                 " is being performed by another process");
+    }
+    roll_back_journal(temp_path, normal_printer);
     SequenceCheckResult check = check_update_sequence(update_sequence);
-    const TempDirectory temp_directory(update_sequence.temp_directory());
+    const TempDirectory temp_directory(temp_path);
     std::optional<UpdateJournal> journal;
     try {
         journal.emplace(UpdateJournal::record(update_sequence.root_directory(), temp_directory,

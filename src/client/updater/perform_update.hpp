@@ -16,9 +16,14 @@ namespace torvix {
 // half done (its journal still there) is rolled back first. Directory pruning only ever warns.
 void perform_update(const IUpdateSequence& update_sequence, IPrinter& normal_printer, IPrinter& warning_printer);
 
+enum class InterruptedUpdate {
+    NONE,         // the directory holds no half done update
+    ROLLED_BACK,  // it held one, and its files are back as they were
+    IN_PROGRESS,  // a living process is performing it, so it was left alone
+};
+
 // Rolls back the update that a killed process left half done in the temporary directory, if
-// any. True when there was one and it was rolled back; false when there was none. Throws
-// PerformUpdateError (with Restoration::FAILED) when it could not be rolled back.
-bool roll_back_interrupted_update(const std::filesystem::path& temp_directory, IPrinter& normal_printer);
+// any. Throws PerformUpdateError (with Restoration::FAILED) when it could not be rolled back.
+InterruptedUpdate roll_back_interrupted_update(const std::filesystem::path& temp_directory, IPrinter& normal_printer);
 
 }  // namespace torvix

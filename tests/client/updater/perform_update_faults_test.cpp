@@ -12,6 +12,7 @@
 
 #include "client/startup/startup.hpp"
 #include "client/startup/startup_update_steps.hpp"
+#include "client/updater/directory_lock.hpp"
 #include "client/updater/perform_update.hpp"
 #include "client/updater/update_installation_fixture.hpp"
 #include "common/output/print/capturing_printer.hpp"
@@ -260,6 +261,34 @@ TEST(PerformUpdateFaults, AJournalThatCantBeReadStopsTheStartWithoutTouchingAnyt
                                                  fixture.temp().string() + "': Update journal '"))
         << display.fatal.text();
     EXPECT_EQ(fixture.image(), before);
+}
+
+TEST(PerformUpdateFaults, AnUpdateThatAnotherProcessPerformsIsLeftAlone) {
+    Fixture fixture;
+    fixture.replace("torvix", "program 1.1");
+    fixture.scratch.write(fixture.temp() / "tvxu-perform_journal.json", "{}");
+    const auto before = fixture.image();
+    // A lock taken through another descriptor conflicts as another process's would.
+    const auto lock = DirectoryLock::try_acquire(fixture.temp());
+    ASSERT_TRUE(lock.has_value());
+
+    CapturingPrinter normal;
+    try {
+        perform_update(fixture.sequence, normal, normal);
+        ADD_FAILURE() << "performed";
+    } catch (const PerformUpdateError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The update in '" + fixture.temp().string() + "' is being performed by another process");
+    }
+    testing::RecordingProgressDisplay display;
+    const updater_test::WorkingDirectoryChange in_application(fixture.root());
+    const auto [result, command_line] = startup({}, display);
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_FALSE(result.run_main_application);
+    EXPECT_EQ(display.fatal.text(), "An update is being performed in '" + fixture.temp().string() +
+                                        "'; start the application again when it has finished\n");
+    EXPECT_EQ(fixture.image(), before);
+    EXPECT_TRUE(std::filesystem::exists(fixture.temp() / "tvxu-perform_journal.json"));
 }
 
 // The child performs the update with a limit on file sizes, so the system ends it in the
