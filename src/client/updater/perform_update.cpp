@@ -216,10 +216,6 @@ private:
     IPrinter& warning_;
 };
 
-}  // namespace
-
-namespace {
-
 std::string in_temp_directory_text(const std::filesystem::path& temp_directory) {
     return " in " + in_quotes(temp_directory.string());
 }
