@@ -6,15 +6,22 @@ torvix_component(updater
     client/updater/file_hasher.cpp
     client/updater/file_tester.cpp
     client/updater/cached_remote_update_data.cpp
+    client/updater/update_filename_check.cpp
+    client/updater/update_plan_check.cpp
     client/updater/update_strategy.cpp
     client/updater/update_potential.cpp
     client/updater/file_attributes.cpp
     client/updater/temp_directory.cpp
     client/updater/contained_path.cpp
+    client/updater/no_replace_rename.cpp
     client/updater/update_sequence_entries.cpp
     client/updater/update_sequence_actions.cpp
     client/updater/update_sequence_schema.cpp
     client/updater/directory_pruning_tree.cpp
+    client/updater/update_sequence_order.cpp
+    client/updater/update_sequence_check.cpp
+    client/updater/directory_lock.cpp
+    client/updater/update_journal.cpp
     client/updater/perform_update.cpp
     client/updater/backup_archive.cpp
     client/updater/restart_actions.cpp
@@ -30,6 +37,8 @@ torvix_tests(updater
     client/updater/temp_directory_test.cpp
     client/updater/update_sequence_schema_test.cpp
     client/updater/perform_update_test.cpp
+    client/updater/update_installation_fixture.cpp
+    client/updater/perform_update_faults_test.cpp
     client/updater/update_strategy_test.cpp
     client/updater/cached_remote_update_data_test.cpp
     client/updater/cached_remote_update_data_https_test.cpp

@@ -1,5 +1,6 @@
 #include "client/startup/startup_update_steps.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,6 +20,23 @@ namespace {
 
 StartupResult failed_result() {
     return StartupResult{.exit_code = 1, .run_main_application = false, .shutdown_action = nullptr};
+}
+
+// The line after a failed update that says what became of the files it had changed.
+void report_restoration(const PerformUpdateError& error, IProgressDisplay& progress_display) {
+    switch (error.restoration()) {
+        case Restoration::NOT_NEEDED:
+            progress_display.normal_printer().writeln("No file was changed");
+            return;
+        case Restoration::RESTORED:
+            progress_display.normal_printer().writeln("The files the update had changed were restored as they were");
+            return;
+        case Restoration::FAILED:
+            progress_display.print_fatal_and_prompt_on_exit(
+                "Restoring the files the update had changed failed: " + error.restoration_detail() +
+                "; the backup archive in the backup directory holds them as they were");
+            return;
+    }
 }
 
 // Cleans up after an update and performs prepared ones: the second and third processes of
@@ -54,6 +72,43 @@ public:
         return true;
     }
 
+    bool roll_back_interrupted_updates(IProgressDisplay& progress_display) override {
+        std::error_code error;
+        std::vector<std::filesystem::path> list_of_directories;
+        for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+            const std::string name = entry.path().filename().string();
+            std::error_code status_error;
+            if (name.starts_with(TempDirectoryCreator::DIRECTORY_PREFIX) &&
+                std::filesystem::is_directory(entry.symlink_status(status_error))) {
+                list_of_directories.push_back(std::filesystem::absolute(entry.path()).lexically_normal());
+            }
+        }
+        std::sort(list_of_directories.begin(), list_of_directories.end());
+        for (const auto& directory : list_of_directories) {
+            try {
+                switch (roll_back_interrupted_update(directory, progress_display.normal_printer())) {
+                    case InterruptedUpdate::NONE:
+                        break;
+                    case InterruptedUpdate::ROLLED_BACK:
+                        progress_display.print_warning_and_prompt_on_exit(
+                            "An update was interrupted; the files it had changed were restored as they were before it");
+                        break;
+                    case InterruptedUpdate::IN_PROGRESS:
+                        // Its files are changing: this start must not use them.
+                        progress_display.print_fatal_and_prompt_on_exit(
+                            "An update is being performed in " + in_quotes(directory.string()) +
+                            "; start the application again when it has finished");
+                        return false;
+                }
+            } catch (const PerformUpdateError& roll_back_error) {
+                progress_display.print_fatal_and_prompt_on_exit(std::string(roll_back_error.what()) + ": " +
+                                                                roll_back_error.restoration_detail());
+                return false;
+            }
+        }
+        return true;
+    }
+
     StartupResult perform_update(const std::filesystem::path& sequence_filepath,
                                  IProgressDisplay& progress_display) override {
         progress_display.set_action_text("Updating");
@@ -83,6 +138,7 @@ public:
         } catch (const PerformUpdateError& perform_error) {
             progress_display.print_fatal_and_prompt_on_exit(std::string("Failed to perform update: ") +
                                                             perform_error.what());
+            report_restoration(perform_error, progress_display);
             return failed_result();
         }
         progress_display.set_activity_text("Done");

@@ -19,6 +19,11 @@ public:
     virtual bool purge_temp_directories(const std::vector<std::filesystem::path>& list_of_directories,
                                         IProgressDisplay& progress_display) = 0;
 
+    // Rolls back any update that a killed process left half done in an update's temporary
+    // directory inside the working directory; false, after reporting why through the display,
+    // when one could not be rolled back.
+    virtual bool roll_back_interrupted_updates(IProgressDisplay& progress_display) = 0;
+
     // Performs the update described by the sequence file and says how the process goes on.
     virtual StartupResult perform_update(const std::filesystem::path& sequence_filepath,
                                          IProgressDisplay& progress_display) = 0;

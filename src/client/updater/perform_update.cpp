@@ -1,57 +1,58 @@
 #include "client/updater/perform_update.hpp"
 
-#include <set>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
-#include "client/updater/contained_path.hpp"
+#include "client/updater/directory_lock.hpp"
 #include "client/updater/directory_pruning_tree.hpp"
 #include "client/updater/file_attributes.hpp"
 #include "client/updater/manifest/schema_path.hpp"
+#include "client/updater/no_replace_rename.hpp"
+#include "client/updater/sha3_224_hasher.hpp"
 #include "client/updater/temp_directory.hpp"
+#include "client/updater/update_journal.hpp"
+#include "client/updater/update_sequence_check.hpp"
+#include "client/updater/update_sequence_order.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
 namespace {
 
+// The read bits of owner, group and others, each with the execute bit that goes with it.
+constexpr std::pair<std::filesystem::perms, std::filesystem::perms> READ_AND_EXECUTE[] = {
+    {std::filesystem::perms::owner_read, std::filesystem::perms::owner_exec},
+    {std::filesystem::perms::group_read, std::filesystem::perms::group_exec},
+    {std::filesystem::perms::others_read, std::filesystem::perms::others_exec},
+};
+
 class UpdatePerformer {
 public:
-    UpdatePerformer(const IUpdateSequence& sequence, IPrinter& normal_printer, IPrinter& warning_printer)
+    UpdatePerformer(const IUpdateSequence& sequence, SequenceCheckResult check, IPrinter& normal_printer,
+                    IPrinter& warning_printer)
         : sequence_(sequence),
+          check_(std::move(check)),
           root_directory_(sequence.root_directory()),
           temp_directory_(sequence.temp_directory()),
           normal_(normal_printer),
           warning_(warning_printer) {}
 
     void run() {
-        const auto delete_actions = sequence_.delete_files_actions();
-        const auto move_actions = sequence_.move_files_actions();
-        const auto emplace_actions = sequence_.emplace_files_actions();
-        const auto attribute_actions = sequence_.set_files_attribute_actions();
-        std::set<std::int64_t> priorities;
-        for (const auto& [priority, action] : delete_actions) priorities.insert(priority);
-        for (const auto& [priority, action] : move_actions) priorities.insert(priority);
-        for (const auto& [priority, action] : emplace_actions) priorities.insert(priority);
-        for (const auto& [priority, action] : attribute_actions) priorities.insert(priority);
-        for (const std::int64_t priority : priorities) {
-            if (const auto* action = delete_actions.try_get(priority)) delete_files(*action);
-            if (const auto* action = move_actions.try_get(priority)) move_files(*action);
-            if (const auto* action = emplace_actions.try_get(priority)) emplace_files(*action);
-            if (const auto* action = attribute_actions.try_get(priority)) set_attributes(*action);
+        for (const PriorityActions& actions : actions_in_running_order(sequence_)) {
+            if (actions.delete_action != nullptr) delete_files(*actions.delete_action);
+            if (actions.move_action != nullptr) move_files(*actions.move_action);
+            if (actions.emplace_action != nullptr) emplace_files(*actions.emplace_action);
+            if (actions.attribute_action != nullptr) set_attributes(*actions.attribute_action);
         }
+        if (const auto launch_filename = sequence_.launch_filename()) make_launchable(*launch_filename);
     }
 
 private:
-    // Every file is checked before it is touched: it must stay inside the root directory.
     [[nodiscard]] std::filesystem::path joined(const std::filesystem::path& filename) const {
-        auto path = try_join_inside(root_directory_, filename);
-        if (!path) {
-            throw PerformUpdateError("File " + in_quotes(refused_name_text(filename)) +
-                                     " is outside the application directory " +
-                                     in_quotes(path_text(root_directory_)));
-        }
-        return *path;
+        return root_directory_.empty() ? filename : root_directory_ / filename;
     }
 
     void delete_files(const IDeleteFilesAction& action) {
@@ -59,6 +60,10 @@ private:
         DirectoryPruningTree tree;
         for (const IDeleteFile* entry : action.files()) {
             const std::filesystem::path path = joined(entry->filename());
+            if (check_.set_of_replaced_deletions.contains(entry)) {
+                normal_.writeln("  Leaving " + in_quotes(path.string()) + " to be replaced");
+                continue;
+            }
             normal_.writeln("  Removing " + in_quotes(path.string()));
             delete_file(path, entry->must_exist());
             tree.add_file(entry->filename());
@@ -67,35 +72,27 @@ private:
         tree.prune(root_directory_, normal_, warning_);
     }
 
+    // Only files and links are removed, and nothing is changed before the removal: a file's
+    // permissions don't matter to its removal here, only its directory's.
     static void delete_file(const std::filesystem::path& path, bool must_exist) {
-        const auto fail = [&](const std::error_code& error) {
-            throw PerformUpdateError("Failed to remove file " + in_quotes(path.string()) + ": " + error.message());
+        const auto fail = [&](const std::string& detail) {
+            throw PerformUpdateError("Failed to remove file " + in_quotes(path.string()) + ": " + detail);
         };
         const std::error_code missing = std::make_error_code(std::errc::no_such_file_or_directory);
-        // A file that is missing at either step is passed over unless it must exist.
-        const auto check = [&](const std::error_code& error) {
-            if (!error) return true;
-            if (error == missing && !must_exist) return false;
-            fail(error);
-            return false;
-        };
         std::error_code error;
         const auto status = std::filesystem::symlink_status(path, error);
-        if (!check(error)) return;
+        if (error && error != missing) fail(error.message());
         if (!std::filesystem::exists(status)) {
-            check(missing);
+            if (must_exist) fail(missing.message());
             return;
         }
-        // Write permission alone, which also lifts a read-only mark; a link's target is left alone.
-        if (!std::filesystem::is_symlink(status)) {
-            using std::filesystem::perms;
-            std::filesystem::permissions(path, perms::owner_write | perms::group_write | perms::others_write,
-                                         std::filesystem::perm_options::replace, error);
-            if (!check(error)) return;
+        if (std::filesystem::is_directory(status)) fail("it is a directory");
+        if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) {
+            fail("it is not a regular file or a link");
         }
         const bool removed = std::filesystem::remove(path, error);
-        if (!check(error)) return;
-        if (!removed) check(missing);
+        if (error) fail(error.message());
+        if (!removed && must_exist) fail(missing.message());
     }
 
     void move_files(const IMoveFilesAction& action) {
@@ -105,15 +102,20 @@ private:
                             in_quotes(path_text(entry->new_filename())));
             const std::filesystem::path original_path = joined(entry->original_filename());
             const std::filesystem::path new_path = joined(entry->new_filename());
-            std::error_code error;
-            std::filesystem::rename(original_path, new_path, error);
-            if (!error) continue;
             std::error_code status_error;
             const bool original_is_missing =
                 !std::filesystem::exists(std::filesystem::symlink_status(original_path, status_error));
-            if (original_is_missing && !entry->must_exist()) continue;
-            throw PerformUpdateError("Failed to rename file " + in_quotes(original_path.string()) + " to " +
-                                     in_quotes(new_path.string()) + ": " + error.message());
+            try {
+                if (original_is_missing) {
+                    if (!entry->must_exist()) continue;
+                    throw std::filesystem::filesystem_error(
+                        "rename", original_path, new_path, std::make_error_code(std::errc::no_such_file_or_directory));
+                }
+                rename_without_replacing(original_path, new_path);
+            } catch (const std::filesystem::filesystem_error& error) {
+                throw PerformUpdateError("Failed to rename file " + in_quotes(original_path.string()) + " to " +
+                                         in_quotes(new_path.string()) + ": " + error.code().message());
+            }
         }
     }
 
@@ -121,25 +123,37 @@ private:
         normal_.writeln("Emplacing files");
         for (const IEmplaceFile* entry : action.files()) {
             const std::filesystem::path target_path = joined(entry->target_filename());
-            if (!is_lexically_contained(entry->source_filename())) {
-                throw PerformUpdateError("Asset " + in_quotes(refused_name_text(entry->source_filename())) +
-                                         " is outside the temporary directory");
-            }
-            const std::filesystem::path source_path = temp_directory_.path_of(path_text(entry->source_filename()));
+            const std::string source_name = path_text(entry->source_filename());
+            const std::filesystem::path source_path = temp_directory_.path_of(source_name);
+            const std::string asset_text =
+                "Asset " + in_quotes(source_path.string()) + " for file " + in_quotes(target_path.string());
             std::string read_error;
             const auto content = try_read_file(source_path, &read_error);
-            if (!content) {
-                throw PerformUpdateError("Asset " + in_quotes(source_path.string()) + " for file " +
-                                         in_quotes(target_path.string()) + " is unavailable: " + read_error);
-            }
+            if (!content) throw PerformUpdateError(asset_text + " is unavailable: " + read_error);
+            check_digest(source_name, target_path, *content, asset_text);
             normal_.writeln("  Emplacing " + in_quotes(path_text(entry->target_filename())));
             try {
                 if (target_path.has_parent_path()) std::filesystem::create_directories(target_path.parent_path());
+                // A replaced file keeps its mode.
                 write_file_atomically(target_path, *content);
             } catch (const std::system_error& error) {
                 throw PerformUpdateError("Failed to write file " + in_quotes(target_path.string()) + ": " +
                                          error.code().message());
             }
+        }
+    }
+
+    // An asset is named by its digest. One that replaces an installed file must prove it.
+    static void check_digest(const std::string& source_name, const std::filesystem::path& target_path,
+                             const std::string& content, const std::string& asset_text) {
+        const auto named_digest = source_name.size() == 2 * HexDigest::DIGEST_SIZE ? HexDigest::try_parse(source_name)
+                                                                                   : std::nullopt;
+        std::error_code error;
+        const bool replaces_a_file = std::filesystem::exists(std::filesystem::symlink_status(target_path, error));
+        if (!named_digest && !replaces_a_file) return;
+        const HexDigest actual = sha3_224_digest(content);
+        if (!named_digest || *named_digest != actual) {
+            throw PerformUpdateError(asset_text + " integrity failure: Actual " + in_quotes(actual.text()));
         }
     }
 
@@ -173,17 +187,112 @@ private:
         }
     }
 
+    // The program the restart runs must stay runnable by whoever may read it, even when the
+    // release forgot to mark it executable.
+    void make_launchable(const std::filesystem::path& launch_filename) {
+        const std::filesystem::path path = joined(launch_filename);
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(path, error);
+        if (!std::filesystem::is_regular_file(status)) return;
+        const std::filesystem::perms mode = status.permissions();
+        std::filesystem::perms wanted = mode | std::filesystem::perms::owner_exec;
+        for (const auto& [read, execute] : READ_AND_EXECUTE) {
+            if ((mode & read) != std::filesystem::perms::none) wanted |= execute;
+        }
+        if (wanted == mode) return;
+        std::filesystem::permissions(path, wanted, std::filesystem::perm_options::replace, error);
+        if (error) {
+            throw PerformUpdateError("Failed to make launch file " + in_quotes(path.string()) +
+                                     " executable: " + error.message());
+        }
+        normal_.writeln("  Made launch file " + in_quotes(path_text(launch_filename)) + " executable");
+    }
+
     const IUpdateSequence& sequence_;
+    SequenceCheckResult check_;
     std::filesystem::path root_directory_;
     TempDirectory temp_directory_;
     IPrinter& normal_;
     IPrinter& warning_;
 };
 
+std::string in_temp_directory_text(const std::filesystem::path& temp_directory) {
+    return " in " + in_quotes(temp_directory.string());
+}
+
+// The directory's journal, if any, rolled back and ended; the caller holds the directory's lock.
+bool roll_back_journal(const std::filesystem::path& temp_directory, IPrinter& normal_printer) {
+    try {
+        const auto journal = UpdateJournal::try_load(TempDirectory(temp_directory));
+        if (!journal) return false;
+        normal_printer.writeln("Rolling back the interrupted update" + in_temp_directory_text(temp_directory));
+        journal->roll_back(normal_printer);
+        journal->discard();
+        return true;
+    } catch (const UpdateJournalError& error) {
+        throw PerformUpdateError("Failed to roll back the interrupted update" + in_temp_directory_text(temp_directory),
+                                 Restoration::FAILED, error.what());
+    }
+}
+
 }  // namespace
 
+InterruptedUpdate roll_back_interrupted_update(const std::filesystem::path& temp_directory, IPrinter& normal_printer) {
+    const auto lock = [&] {
+        try {
+            return DirectoryLock::try_acquire(temp_directory);
+        } catch (const std::system_error& error) {
+            throw PerformUpdateError(
+                "Failed to roll back the interrupted update" + in_temp_directory_text(temp_directory),
+                Restoration::FAILED, error.code().message());
+        }
+    }();
+    if (!lock) return InterruptedUpdate::IN_PROGRESS;
+    return roll_back_journal(temp_directory, normal_printer) ? InterruptedUpdate::ROLLED_BACK : InterruptedUpdate::NONE;
+}
+
 void perform_update(const IUpdateSequence& update_sequence, IPrinter& normal_printer, IPrinter& warning_printer) {
-    UpdatePerformer(update_sequence, normal_printer, warning_printer).run();
+    const std::filesystem::path& temp_path = update_sequence.temp_directory();
+    // Held until the end, so that no other process rolls back this update while it runs.
+    const auto lock = [&] {
+        try {
+            return DirectoryLock::try_acquire(temp_path);
+        } catch (const std::system_error& error) {
+            throw PerformUpdateError("Failed to lock the temporary directory " + in_quotes(temp_path.string()) +
+                                     ": " + error.code().message());
+        }
+    }();
+    if (!lock) {
+        throw PerformUpdateError("The update" + in_temp_directory_text(temp_path) +
+                                 " is being performed by another process");
+    }
+    roll_back_journal(temp_path, normal_printer);
+    SequenceCheckResult check = check_update_sequence(update_sequence);
+    const TempDirectory temp_directory(temp_path);
+    std::optional<UpdateJournal> journal;
+    try {
+        journal.emplace(UpdateJournal::record(update_sequence.root_directory(), temp_directory,
+                                              check.list_of_touched_files));
+    } catch (const UpdateJournalError& error) {
+        throw PerformUpdateError(error.what());
+    }
+    std::string failure;
+    try {
+        UpdatePerformer(update_sequence, std::move(check), normal_printer, warning_printer).run();
+        journal->discard();
+        return;
+    } catch (const PerformUpdateError& error) {
+        failure = error.what();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    try {
+        journal->roll_back(normal_printer);
+        journal->discard();
+    } catch (const UpdateJournalError& error) {
+        throw PerformUpdateError(failure, Restoration::FAILED, error.what());
+    }
+    throw PerformUpdateError(failure, Restoration::RESTORED, "");
 }
 
 }  // namespace torvix

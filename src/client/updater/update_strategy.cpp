@@ -4,6 +4,7 @@
 #include <set>
 
 #include "client/updater/manifest/schema_path.hpp"
+#include "client/updater/update_plan_check.hpp"
 #include "common/system/platform.hpp"
 #include "common/util/quote.hpp"
 
@@ -151,6 +152,12 @@ BackupFileSet plan_backup(const UpdateStrategyRequest& request, const CoreFileCh
                         config_changes.list_of_files_to_leave.end());
     config_files.insert(config_files.end(), config_changes.list_of_files_that_are_deprecated.begin(),
                         config_changes.list_of_files_that_are_deprecated.end());
+    // A rename target that is taken (while the file to rename is missing) is saved as well.
+    for (const auto& rename : config_changes.list_of_files_to_rename) {
+        if (request.file_tester.stat_file(joined(request.root_directory, rename.new_filename)).does_exist) {
+            config_files.push_back(rename.new_filename);
+        }
+    }
 
     for (const ICoreFile* core_file : core_changes.list_of_new_files_to_acquire) {
         const FileStat stat = request.file_tester.stat_file(joined(request.root_directory, core_file->filename()));
@@ -205,6 +212,7 @@ UpdateStrategy determine_update_strategy(const UpdateStrategyRequest& request) {
 
     strategy.core_file_changes = plan_core_files(request, target_version);
     strategy.config_file_changes = plan_config_files(request.local_manifest, target_version);
+    check_update_plan(request, target_version, strategy.core_file_changes, strategy.config_file_changes);
 
     const VersionNumber& installed = request.local_manifest.version_number();
     const VersionNumber& target = target_version.number();

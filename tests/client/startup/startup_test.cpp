@@ -64,12 +64,17 @@ public:
         if (!purge_succeeds) progress_display.print_fatal_and_prompt_on_exit("purge failed");
         return purge_succeeds;
     }
+    bool roll_back_interrupted_updates(IProgressDisplay&) override {
+        ++roll_backs;
+        return true;
+    }
     StartupResult perform_update(const std::filesystem::path& sequence_filepath, IProgressDisplay&) override {
         performed = sequence_filepath;
         return StartupResult{.exit_code = 0, .run_main_application = false, .shutdown_action = nullptr};
     }
 
     bool purge_succeeds = true;
+    int roll_backs = 0;
     std::vector<std::filesystem::path> purged;
     std::optional<std::filesystem::path> performed;
 };

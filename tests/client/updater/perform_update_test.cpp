@@ -164,11 +164,13 @@ TEST_F(PerformUpdateTest, MissingFileToMoveFailsWhenItMustExist) {
 }
 
 TEST_F(PerformUpdateTest, EmplacesAssetsCreatingDirectoriesAndReplacingFiles) {
+    // An asset that replaces an installed file must be named by its digest.
+    const std::string second_digest = updater_test::sha3_224_hex("second");
     scratch.write("temp/tvxu-one", "first");
-    scratch.write("temp/tvxu-two", "second");
+    scratch.write("temp/tvxu-" + second_digest, "second");
     scratch.write("app/old.txt", "old");
     add_emplacement(3, "one", "deep/new/dir/file.bin");
-    add_emplacement(3, "two", "old.txt");
+    add_emplacement(3, second_digest, "old.txt");
     perform();
     EXPECT_EQ(scratch.read("app/deep/new/dir/file.bin"), "first");
     EXPECT_EQ(scratch.read("app/old.txt"), "second");

@@ -104,6 +104,58 @@ std::map<std::string, std::string> summarise(const UpdateStrategy& strategy) {
     };
 }
 
+// Release 1.3.0 with more core files and other configuration files, alone in the manifest.
+StrategyCase unsound_release_case(std::string name, const std::vector<updater_test::ReleaseFile>& more_core_files,
+                                  std::map<int, std::string> config_files, std::string error) {
+    Release release = V1_3_0;
+    release.core_files.insert(release.core_files.end(), more_core_files.begin(), more_core_files.end());
+    release.config_files = std::move(config_files);
+    return StrategyCase{.name = std::move(name),
+                        .variants = {{"main", {release}}},
+                        .registered_releases = {release},
+                        .expected = {{"error", std::move(error)}}};
+}
+
+// Releases that could not be performed without harm are refused before anything is fetched.
+std::vector<StrategyCase> unsound_release_cases() {
+    const std::map<int, std::string> config_1_3_0 = V1_3_0.config_files;
+    std::vector<StrategyCase> cases{
+        unsound_release_case("name with a trailing separator", {{"lib/", "library"}}, config_1_3_0,
+                             "File 'lib/' can't be updated: the name ends with a directory separator"),
+        unsound_release_case("component of 300 bytes", {{"lib/" + std::string(300, 'x'), "library"}}, config_1_3_0,
+                             "File 'lib/" + std::string(300, 'x') + "' can't be updated: the component '" +
+                                 std::string(32, 'x') + "...' is longer than 255 bytes"),
+        unsound_release_case("path through the settings file", {{"user-config.json/x", "x"}}, config_1_3_0,
+                             "File 'user-config.json/x' can't be updated: '{root}/user-config.json' is not a directory"),
+        unsound_release_case("one file of the release below another", {{"plugins", "p"}, {"plugins/a.so", "a"}},
+                             config_1_3_0,
+                             "File 'plugins/a.so' can't be updated: 'plugins' is a file of the release"),
+        unsound_release_case("core file named like a configuration file", {{"user-variables.json", "{}"}},
+                             {{1, "user-config.json"}},
+                             "Core file 'user-variables.json' is also named as a configuration file"),
+        unsound_release_case("settings renamed onto the variables", {}, {{1, "user-variables.json"}},
+                             "Configuration file 'user-variables.json' already exists, so 'user-config.json' can't be "
+                             "renamed to it"),
+    };
+    for (auto& test_case : cases) {
+        test_case.files_on_disk["user-config.json"] = "{}";
+        test_case.files_on_disk["user-variables.json"] = "{}";
+    }
+    cases.push_back({.name = "deprecated file that is a directory",
+                     .files_on_disk = {{"torvix", "exe-1.2"}, {"data.txt", "data-1.2"}},
+                     .directories_on_disk = {"old.txt"},
+                     .expected = {{"error", "File 'old.txt' can't be updated: it is a directory and can't be removed"}}});
+    Release settings_renamed = V1_3_0;
+    settings_renamed.config_files = {{1, "settings.json"}, {2, "legacy.json"}, {3, "user-variables.json"}};
+    cases.push_back({.name = "taken rename target is saved when there is nothing to rename",
+                     .files_on_disk = {{"torvix", "exe-1.2"}, {"data.txt", "data-1.2"}, {"settings.json", "mine"}},
+                     .variants = {{"main", {settings_renamed}}},
+                     .registered_releases = {settings_renamed},
+                     .expected = {{"config renames", "user-config.json->settings.json"},
+                                  {"backup config", "user-config.json legacy.json user-variables.json settings.json"}}});
+    return cases;
+}
+
 std::vector<StrategyCase> strategy_cases() {
     return {
         {.name = "upgrade with newer and previous releases",
@@ -201,8 +253,8 @@ std::string with_root(std::string text, const std::filesystem::path& root) {
     return text;
 }
 
-TEST(DetermineUpdateStrategy, PlansEachInstallation) {
-    for (const auto& test_case : strategy_cases()) {
+void expect_plans(const std::vector<StrategyCase>& cases) {
+    for (const auto& test_case : cases) {
         SCOPED_TRACE(test_case.name);
         const ScratchDirectory root;
         for (const auto& [name, content] : test_case.files_on_disk) root.write(name, content);
@@ -245,6 +297,10 @@ TEST(DetermineUpdateStrategy, PlansEachInstallation) {
         for (const auto& [field, value] : test_case.expected) EXPECT_EQ(summary.at(field), value) << field;
     }
 }
+
+TEST(DetermineUpdateStrategy, PlansEachInstallation) { expect_plans(strategy_cases()); }
+
+TEST(DetermineUpdateStrategy, RefusesReleasesThatCouldNotBePerformedSafely) { expect_plans(unsound_release_cases()); }
 
 TEST(DetermineUpdateStrategy, TheWorkingDirectoryIsTheDefaultRoot) {
     const ScratchDirectory root;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace torvix {
+
+// An exclusive advisory lock on a directory, held while the object lives. The system releases
+// it when the process ends in any way, so a lock that can be taken means that no living
+// process is working in the directory.
+class DirectoryLock {
+public:
+    // The lock, or nothing when another holder has it. Throws std::system_error when the
+    // directory can't be opened.
+    static std::optional<DirectoryLock> try_acquire(const std::filesystem::path& directory);
+
+    DirectoryLock(DirectoryLock&& other) noexcept;
+    DirectoryLock& operator=(DirectoryLock&&) = delete;
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+    ~DirectoryLock();
+
+private:
+    explicit DirectoryLock(int fd) : fd_(fd) {}
+
+    int fd_;
+};
+
+}  // namespace torvix
