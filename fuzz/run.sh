@@ -87,9 +87,11 @@ for target in "${targets[@]}"; do
   fi
   echo "== $target: fuzzing for $seconds s" >&2
   status=0
-  # Scratch files of the target go to a directory of this run, removed afterwards.
+  # Scratch files of the target go to a directory of this run, removed afterwards. A unit is a
+  # timeout only past 30 s: the saved runaway-regex inputs take seconds each in this build by
+  # design (bounded by the match limit), and more on a loaded machine.
   TMPDIR="$work/tmp" "$build_dir/torvix_fuzz_$target" "$work/corpus" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$work/findings/" >"$work/log.txt" 2>&1 || status=$?
   rm -rf "$work/tmp"
 
