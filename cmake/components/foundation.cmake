@@ -14,6 +14,7 @@ torvix_component(foundation
     common/output/print/prefixing_printer.cpp
     common/system/platform.cpp
     common/system/process.cpp
+    common/system/user_cache_directory.cpp
     common/output/print/print_timed_activity.cpp
     client/view/console_progress_display.cpp
     client/startup/command_line.cpp
