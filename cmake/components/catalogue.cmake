@@ -32,6 +32,8 @@ torvix_tests(catalogue
     client/database/tease_decoder_test.cpp
     client/database/tease_database_loader_test.cpp
     client/database/overlapped_tease_load_test.cpp
+    client/database/catalogue_snapshot_file_test.cpp
+    client/database/catalogue_snapshot_loader_test.cpp
     client/database/json_string_test.cpp
     client/database/xz_decompressor_test.cpp
     client/database/thumbnail_database_test.cpp

@@ -72,6 +72,4 @@ std::optional<FileIdentity> try_identify_file(const std::filesystem::path& path,
     return FileIdentity{absolute.string(), *stamp, XXH3_64bits_digest(state.get())};
 }
 
-std::uint64_t hash_file_content(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
-
 }  // namespace torvix

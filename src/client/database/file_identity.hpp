@@ -34,7 +34,4 @@ struct FileIdentity {
 // or changes size while it is read.
 [[nodiscard]] std::optional<FileIdentity> try_identify_file(const std::filesystem::path& path, std::string& error);
 
-// The hash `try_identify_file` gives for these bytes.
-[[nodiscard]] std::uint64_t hash_file_content(std::string_view bytes);
-
 }  // namespace torvix
