@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsimdjson-dev nlohmann-json3-dev liblzma-dev xz-utils zlib1g-dev libzip-dev zip unzip
+  libsimdjson-dev nlohmann-json3-dev liblzma-dev xz-utils liblz4-dev libxxhash-dev zlib1g-dev libzip-dev zip unzip
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   libpcre2-dev libutf8proc-dev libjemalloc-dev
   libjpeg62-turbo-dev libpng-dev

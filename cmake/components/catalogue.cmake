@@ -18,8 +18,13 @@ torvix_component(catalogue
     client/database/tease_database_loader.cpp
     client/database/thumbnail_database.cpp
     client/database/whole_file_reader.cpp
+    client/database/file_identity.cpp
+    client/database/tease_record_codec.cpp
+    client/database/catalogue_snapshot_file.cpp
+    client/database/catalogue_snapshot_writer.cpp
+    client/database/catalogue_snapshot_loader.cpp
     common/util/tease_urls.cpp
-  LINKS torvix_foundation PkgConfig::SIMDJSON PkgConfig::LZMA Threads::Threads)
+  LINKS torvix_foundation PkgConfig::SIMDJSON PkgConfig::LZMA PkgConfig::LZ4 PkgConfig::XXHASH Threads::Threads)
 
 torvix_tests(catalogue
   SOURCES
@@ -27,6 +32,8 @@ torvix_tests(catalogue
     client/database/tease_decoder_test.cpp
     client/database/tease_database_loader_test.cpp
     client/database/overlapped_tease_load_test.cpp
+    client/database/catalogue_snapshot_file_test.cpp
+    client/database/catalogue_snapshot_loader_test.cpp
     client/database/json_string_test.cpp
     client/database/xz_decompressor_test.cpp
     client/database/thumbnail_database_test.cpp

@@ -62,8 +62,15 @@ HtmlGroup::HtmlGroup(IConfigGroup& parent)
 FormatGroup::FormatGroup(IConfigGroup& parent)
     : ConfigGroup(parent, "format"), ansi(*this), bbcode(*this), html(*this) {}
 
+CacheGroup::CacheGroup(IConfigGroup& parent)
+    : ConfigGroup(parent, "cache"), catalogue_snapshot(*this, "catalogueSnapshot", CatalogueSnapshotOption::ON) {}
+
 ConfigSchema::ConfigSchema()
-    : version(*this, "configVersion", CURRENT_CONFIG_VERSION, true), update(*this), launch(*this), format(*this) {}
+    : version(*this, "configVersion", CURRENT_CONFIG_VERSION, true),
+      update(*this),
+      launch(*this),
+      format(*this),
+      cache(*this) {}
 
 const ConfigSchema CONFIG_SCHEMA;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/config/catalogue_snapshot_option.hpp"
 #include "common/config/config_enum_leaf.hpp"
 #include "common/config/config_group.hpp"
 #include "common/config/config_text_leaf.hpp"
@@ -104,6 +105,12 @@ public:
     HtmlGroup html;
 };
 
+class CacheGroup : public ConfigGroup {
+public:
+    explicit CacheGroup(IConfigGroup& parent);
+    ConfigEnumLeaf<CatalogueSnapshotOption> catalogue_snapshot;
+};
+
 // The root of the application's settings.
 class ConfigSchema : public ConfigGroup {
 public:
@@ -112,6 +119,7 @@ public:
     UpdateGroup update;
     LaunchGroup launch;
     FormatGroup format;
+    CacheGroup cache;
 };
 
 // The version that documents written by this program carry under "configVersion".

@@ -7,6 +7,7 @@
 
 #include "client/config/config_migration.hpp"
 #include "client/config/config_schema.hpp"
+#include "client/database/catalogue_snapshot_loader.hpp"
 #include "client/database/tease_database_loader.hpp"
 #include "client/database/tease_property.hpp"
 #include "client/updater/manifest/schema_errors.hpp"
@@ -135,8 +136,20 @@ DataSet load_dataset(IProgressDisplay& display, const DataSetLoadOptions& option
 
     if (!options.no_load) {
         normal.writeln();
-        data_set.list_of_teases =
-            load_teases_from_database_file(file(TEASE_DATABASE_FILENAME), display, database_slice);
+        const bool use_snapshot =
+            options.snapshot_directory && CONFIG_SCHEMA.cache.catalogue_snapshot.fetch_enum_value_or_default(
+                                              *data_set.config) == CatalogueSnapshotOption::ON;
+        if (use_snapshot) {
+            SnapshotTeaseLoad load = load_teases_through_snapshot(file(TEASE_DATABASE_FILENAME),
+                                                                  *options.snapshot_directory, display, database_slice);
+            data_set.list_of_teases = std::move(load.teases);
+            if (load.pending_snapshot) {
+                data_set.catalogue_snapshot_writer = CatalogueSnapshotWriter(std::move(*load.pending_snapshot));
+            }
+        } else {
+            data_set.list_of_teases =
+                load_teases_from_database_file(file(TEASE_DATABASE_FILENAME), display, database_slice);
+        }
         if (options.load_thumbnails) {
             normal.writeln();
             data_set.thumbnail_database =
@@ -152,6 +165,8 @@ DataSet load_dataset(IProgressDisplay& display, const DataSetLoadOptions& option
 
     display.set_progress_percentage(100);
     display.set_activity_text("Done");
+    // After everything else has loaded, so that writing takes nothing from loading.
+    if (options.write_snapshot_in_background) data_set.catalogue_snapshot_writer.start_writing(data_set.list_of_teases);
     return data_set;
 }
 

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "client/database/catalogue_snapshot_writer.hpp"
 #include "client/database/tease.hpp"
 #include "client/database/thumbnail_database.hpp"
 #include "client/updater/manifest/local_manifest_schema.hpp"
@@ -32,6 +34,9 @@ struct DataSet {
     // In file order.
     std::vector<Tease> list_of_teases;
     ThumbnailDatabase thumbnail_database;
+    // Writes the catalogue snapshot that the load asked for. Declared last: it reads the teases
+    // and is waited for before they go.
+    CatalogueSnapshotWriter catalogue_snapshot_writer;
 };
 
 struct DataSetLoadOptions {
@@ -41,6 +46,12 @@ struct DataSetLoadOptions {
     bool load_thumbnails = true;
     // Where the files are looked up; empty for the working directory.
     std::filesystem::path directory;
+    // The folder of the catalogue snapshot; none: the tease file is always loaded itself and no
+    // snapshot is written. The setting can turn the snapshot off as well.
+    std::optional<std::filesystem::path> snapshot_directory;
+    // A new snapshot starts being written on a thread of its own when loading ends; otherwise
+    // the caller writes it through the data set's writer when it suits it.
+    bool write_snapshot_in_background = true;
 };
 
 // Loads the manifest, settings, variables, teases and thumbnails in that order, reporting to the

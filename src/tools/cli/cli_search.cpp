@@ -24,6 +24,7 @@
 #include "client/view/console_progress_display.hpp"
 #include "common/output/print/file_printer.hpp"
 #include "common/system/platform.hpp"
+#include "common/system/user_cache_directory.hpp"
 #include "common/types/compiled_regex.hpp"
 #include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
@@ -247,23 +248,18 @@ bool write_summary_page(const CliOptions& options, const IConfig& config, std::s
     return true;
 }
 
-}  // namespace
-
-int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, OutputTerminals terminals) {
-    ConsoleProgressDisplay display(err, terminals.err_is_terminal, options.quiet);
-    CatalogueLoadWatch watch(display);
-    DataSetLoadOptions load_options;
-    load_options.no_load = options.explain;
-    load_options.load_thumbnails = false;
-    load_options.directory = options.data_dir;
-    DataSet data_set;
-    {
-        const ProgressDisplayScope scope(watch);
-        data_set = load_dataset(watch, load_options);
+// A snapshot that cannot be written costs the next start its speed, nothing else.
+void write_catalogue_snapshot(DataSet& data_set, const CliOptions& options, std::ostream& err) {
+    if (!data_set.catalogue_snapshot_writer.is_pending()) return;
+    std::string error;
+    if (!data_set.catalogue_snapshot_writer.try_write(data_set.list_of_teases, error) && !options.quiet) {
+        err << "Warning: Unable to write the catalogue snapshot: " << error << "\n";
     }
-    // The loader has written its error line; searching nothing would pass for "no match".
-    if (watch.catalogue_reported_an_error() && data_set.list_of_teases.empty()) return 2;
+}
 
+// Runs (or explains) the query on the loaded data set and writes the results.
+int search(const CliOptions& options, const DataSet& data_set, std::ostream& out, std::ostream& err,
+           OutputTerminals terminals) {
     const QueryCheck check = check_query(options.query, *data_set.user_variables);
     if (options.explain) return explain(options, check, *data_set.user_variables, out);
     if (!check.postfix_query) {
@@ -304,6 +300,31 @@ int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, 
 
     if (options.summary_page && !write_summary_page(options, *data_set.config, sorted, err)) return 2;
     return any_matched ? 0 : 1;
+}
+
+}  // namespace
+
+int run_search(const CliOptions& options, std::ostream& out, std::ostream& err, OutputTerminals terminals) {
+    ConsoleProgressDisplay display(err, terminals.err_is_terminal, options.quiet);
+    CatalogueLoadWatch watch(display);
+    DataSetLoadOptions load_options;
+    load_options.no_load = options.explain;
+    load_options.load_thumbnails = false;
+    load_options.directory = options.data_dir;
+    load_options.snapshot_directory = try_get_user_cache_directory();
+    // A new snapshot is written after the results are out, so that it never delays them.
+    load_options.write_snapshot_in_background = false;
+    DataSet data_set;
+    {
+        const ProgressDisplayScope scope(watch);
+        data_set = load_dataset(watch, load_options);
+    }
+    // The loader has written its error line; searching nothing would pass for "no match".
+    if (watch.catalogue_reported_an_error() && data_set.list_of_teases.empty()) return 2;
+
+    const int status = search(options, data_set, out, err, terminals);
+    write_catalogue_snapshot(data_set, options, err);
+    return status;
 }
 
 }  // namespace torvix::cli

@@ -206,6 +206,7 @@ TEST_F(ConfigFileLoadingTest, Version2FileOnLinuxIsMigratedCompletedAndSaved) {
                   "Added config entry 'launch/open/windows'\n"
                   "Added config entry 'format/ansi'\n"
                   "Added config entry 'format/bbcode'\n"
+                  "Added config entry 'cache'\n"
                   "Saved config file " +
                   quoted_path() + "\n");
     EXPECT_EQ(printers.warning.text(), "");

@@ -29,12 +29,12 @@ TEST(ConfigSchemaTest, DefaultDocumentHoldsEveryLeafNestedAsDeclared) {
     EXPECT_EQ(to_indented_sorted_json(CONFIG_SCHEMA.default_value()), expected_default_text());
 }
 
-TEST(ConfigSchemaTest, TreeHasFortyFourLeavesInDeclarationOrder) {
+TEST(ConfigSchemaTest, TreeHasFortyFiveLeavesInDeclarationOrder) {
     std::vector<std::string> paths;
     collect_leaf_paths(CONFIG_SCHEMA, paths);
-    EXPECT_EQ(paths.size(), 44u);
+    EXPECT_EQ(paths.size(), 45u);
     EXPECT_EQ(CONFIG_SCHEMA.list_of_child_names(),
-              (std::vector<std::string>{"configVersion", "update", "launch", "format"}));
+              (std::vector<std::string>{"configVersion", "update", "launch", "format", "cache"}));
     EXPECT_EQ(CONFIG_SCHEMA.launch.list_of_child_names(), (std::vector<std::string>{"summary", "open"}));
     EXPECT_EQ(CONFIG_SCHEMA.launch.open.list_of_child_names(), (std::vector<std::string>{"windows", "linux"}));
     EXPECT_EQ(CONFIG_SCHEMA.format.list_of_child_names(), (std::vector<std::string>{"ansi", "bbcode", "html"}));
@@ -52,6 +52,7 @@ TEST(ConfigSchemaTest, MembersReachTheirPaths) {
         {&CONFIG_SCHEMA.format.ansi.colour.index_heading, "format/ansi/colour/indexHeading"},
         {&CONFIG_SCHEMA.format.bbcode.colour.matching_text, "format/bbcode/colour/matchingText"},
         {&CONFIG_SCHEMA.format.html.css_file_path, "format/html/cssFilePath"},
+        {&CONFIG_SCHEMA.cache.catalogue_snapshot, "cache/catalogueSnapshot"},
     };
     for (const auto& [leaf, path] : cases) EXPECT_EQ(leaf->full_path(), path);
     EXPECT_TRUE(CONFIG_SCHEMA.version.is_protected());
@@ -67,7 +68,8 @@ TEST(ConfigSchemaTest, AddingMissingEntriesToAnEmptyMapGivesTheDefaultDocument) 
               "Added config entry 'configVersion'\n"
               "Added config entry 'update'\n"
               "Added config entry 'launch'\n"
-              "Added config entry 'format'\n");
+              "Added config entry 'format'\n"
+              "Added config entry 'cache'\n");
     EXPECT_EQ(to_indented_sorted_json(document), expected_default_text());
     CapturingPrinter errors;
     CONFIG_SCHEMA.validate_existing(document, errors);

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/database/catalogue_test_support.hpp"
+#include "client/database/tease_description.hpp"
 #include "client/database/streaming_tease_assembler.hpp"
 #include "client/database/tease_database_loader.hpp"
 #include "client/database/tease_property.hpp"
@@ -21,21 +22,6 @@ using testing::catalogue_xz;
 using testing::CatalogueFakeProgressDisplay;
 using testing::CatalogueTempDir;
 
-// Every field of a tease in one text, so that two loads can be compared whole.
-std::string describe(const Tease& tease) {
-    std::string text = std::to_string(tease.tease_id()) + "|" + std::to_string(tease.author().author_id()) + "|" +
-                       tease.author().name() + "|" + (tease.author().has_gone() ? "gone" : "") + "|" +
-                       std::to_string(static_cast<int>(tease.tease_type())) + "|" + tease.title() + "|" +
-                       tease.summary() + "|" + tease.thumbnail() + "|" + iso_date_text(tease.date()) + "|" +
-                       float_text(tease.rating()) + "|" + std::to_string(tease.count_of_images()) + "|" +
-                       std::to_string(tease.count_of_unique_images()) + "|" + std::to_string(tease.count_of_audio()) +
-                       "|" + std::to_string(tease.count_of_unique_audio()) + "|" + std::to_string(tease.word_count()) +
-                       "|" + (tease.is_deleted() ? "deleted" : "") + "|";
-    for (const std::string& tag : tease.list_of_tags()) text += tag + ":";
-    for (const TeasePage& page : tease.list_of_pages()) text += "|" + page.page_ref + "=" + page.text;
-    return text;
-}
-
 struct Outcome {
     std::vector<std::string> teases;
     std::vector<std::string> lines;
@@ -48,7 +34,7 @@ Outcome load(const std::filesystem::path& path, bool overlap) {
     const std::vector<Tease> teases =
         load_teases_from_database_file(path, display, display.whole_slice(), TeaseLoadOptions{overlap});
     Outcome outcome{{}, display.lines(), display.percentages, display.activities};
-    for (const Tease& tease : teases) outcome.teases.push_back(describe(tease));
+    for (const Tease& tease : teases) outcome.teases.push_back(testing::describe_tease(tease));
     // Teases of one author share it whichever way they were loaded.
     for (std::size_t i = 1; i < teases.size(); ++i) {
         if (teases[i].author().author_id() == teases[0].author().author_id()) {

@@ -160,6 +160,53 @@ TEST_F(LoadDatasetTest, ThumbnailsCanBeLeftAlone) {
     EXPECT_TRUE(display.normal.text().ends_with("\n0 thumbnails loaded\n"));
 }
 
+struct SnapshotSettingCase {
+    std::string name;
+    // The settings file's text; empty for none, which means the defaults.
+    std::string config;
+    bool snapshot_used_next_time;
+};
+
+class CatalogueSnapshotSettingTest : public LoadDatasetTest,
+                                     public ::testing::WithParamInterface<SnapshotSettingCase> {
+protected:
+    DataSet load_with_snapshot(testing::RecordingProgressDisplay& recording) {
+        DataSetLoadOptions options;
+        options.directory = directory;
+        options.snapshot_directory = directory / "cache" / "torvix";
+        return load_dataset(recording, options);
+    }
+};
+
+TEST_P(CatalogueSnapshotSettingTest, SnapshotIsWrittenAfterLoadingUnlessTurnedOff) {
+    const mkcatalogue::CatalogueSummary summary = make_catalogue();
+    if (!GetParam().config.empty()) write("user-config.json", GetParam().config);
+    const bool on = GetParam().snapshot_used_next_time;
+    {
+        DataSet first = load_with_snapshot(display);
+        EXPECT_EQ(first.catalogue_snapshot_writer.wait(), std::nullopt);
+        EXPECT_EQ(display.normal.text().find("Catalogue snapshot ") != std::string::npos, on) << display.normal.text();
+    }
+    EXPECT_EQ(std::filesystem::exists(directory / "cache"), on);
+
+    testing::RecordingProgressDisplay second_display;
+    const DataSet second = load_with_snapshot(second_display);
+    EXPECT_EQ(static_cast<std::int64_t>(second.list_of_teases.size()), summary.teases);
+    const std::string log = second_display.normal.text();
+    EXPECT_EQ(log.find("\nLoad database\n  Snapshot : ") != std::string::npos, on) << log;
+    EXPECT_EQ(log.find("\nLoad database\n  Read     : ") != std::string::npos, !on) << log;
+    EXPECT_FALSE(second.catalogue_snapshot_writer.is_pending());
+    EXPECT_EQ(second_display.error.text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, CatalogueSnapshotSettingTest,
+    ::testing::Values(SnapshotSettingCase{"Default", "", true},
+                      SnapshotSettingCase{"On", R"({"configVersion": "4", "cache": {"catalogueSnapshot": "on"}})", true},
+                      SnapshotSettingCase{"Off", R"({"configVersion": "4", "cache": {"catalogueSnapshot": "off"}})",
+                                          false}),
+    [](const auto& info) { return info.param.name; });
+
 struct BadManifestCase {
     std::string name;
     std::string content;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,9 +70,16 @@ protected:
     static RunResult run(const std::vector<std::string>& arguments) { return run_in(*directory_, arguments); }
 
     static RunResult run_in(const std::filesystem::path& directory, const std::vector<std::string>& arguments) {
+        return run_with_cache(directory, *directory_ / "cache", arguments);
+    }
+
+    // The catalogue snapshot goes to the cache folder given, never to the user's own.
+    static RunResult run_with_cache(const std::filesystem::path& directory, const std::filesystem::path& cache_home,
+                                    const std::vector<std::string>& arguments) {
         const std::filesystem::path err_file = *directory_ / "stderr.txt";
-        std::string command =
-            shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " + shell_quoted(directory.string());
+        std::string command = "XDG_CACHE_HOME=" + shell_quoted(cache_home.string()) + " " +
+                              shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " +
+                              shell_quoted(directory.string());
         for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
         command += " 2>" + shell_quoted(err_file.string());
         RunResult result;
@@ -320,6 +328,30 @@ INSTANTIATE_TEST_SUITE_P(
                                       "Database has format '6'"}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(TorvixCliTest, SecondRunLoadsTheSnapshotAndAnswersTheSame) {
+    const std::filesystem::path cache_home = *directory_ / "cache_of_second_run";
+    const std::vector<std::string> query{"-o", "summary", "text contains the or rating >= 4"};
+    const RunResult first = run_with_cache(*directory_, cache_home, query);
+    EXPECT_NE(first.err.find("' not used: not found\nLoad database\n  Read "), std::string::npos) << first.err;
+    const RunResult second = run_with_cache(*directory_, cache_home, query);
+    EXPECT_NE(second.err.find("\nLoad database\n  Snapshot : "), std::string::npos) << second.err;
+    EXPECT_EQ(second.err.find("not used"), std::string::npos) << second.err;
+    EXPECT_EQ(second.exit_status, first.exit_status);
+    EXPECT_EQ(second.out, first.out);
+    EXPECT_FALSE(first.out.empty());
+}
+
+TEST_F(TorvixCliTest, UnwritableCacheCostsOnlyAWarning) {
+    const std::filesystem::path in_the_way = *directory_ / "cache_in_the_way";
+    std::ofstream(in_the_way) << "a file where the cache folder should be";
+    const std::vector<std::string> query{"rating >= 4"};
+    const RunResult result = run_with_cache(*directory_, in_the_way, query);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.out, run(query).out);
+    EXPECT_NE(result.err.find("Warning: Unable to write the catalogue snapshot: "), std::string::npos) << result.err;
+    EXPECT_EQ(run_with_cache(*directory_, in_the_way, {"-q", "rating >= 4"}).err, "") << "quiet is quiet";
+}
+
 // Only the catalogue's own errors count: settings that fall back to their defaults do not.
 TEST_F(TorvixCliTest, AnEmptyCatalogueIsNoLoadFailure) {
     const OwnCatalogue catalogue("empty");
@@ -365,6 +397,27 @@ struct TerminalCase {
     std::string expected_page;
 };
 
+// Points the user's cache at a folder of the test's own while it lives, for the tool run in-process.
+class CacheHomeOverride {
+public:
+    explicit CacheHomeOverride(const std::filesystem::path& cache_home) {
+        if (const char* value = std::getenv("XDG_CACHE_HOME")) old_value_ = value;
+        setenv("XDG_CACHE_HOME", cache_home.c_str(), 1);
+    }
+    ~CacheHomeOverride() {
+        if (old_value_) {
+            setenv("XDG_CACHE_HOME", old_value_->c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+    }
+    CacheHomeOverride(const CacheHomeOverride&) = delete;
+    CacheHomeOverride& operator=(const CacheHomeOverride&) = delete;
+
+private:
+    std::optional<std::string> old_value_;
+};
+
 class TorvixCliTerminalTest : public ::testing::TestWithParam<TerminalCase> {};
 
 TEST_P(TorvixCliTerminalTest, ControlCharactersOfTheCatalogue) {
@@ -372,6 +425,7 @@ TEST_P(TorvixCliTerminalTest, ControlCharactersOfTheCatalogue) {
     catalogue.write_teases(
         R"("1": {"typ": 0, "dat": "2012-01-01", "aid": 3, "ttl": "A\u001b[2JB\u0007C\u007fD\u009bE",)"
         R"( "pgs": [{"ref": "p", "txt": "one\ttwo\r\nthree"}]})");
+    const CacheHomeOverride cache_home(catalogue.path() / "cache");
     cli::CliOptions options;
     options.data_dir = catalogue.path();
     options.quiet = true;

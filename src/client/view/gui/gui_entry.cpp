@@ -18,6 +18,7 @@
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/run_worker_routine.hpp"
 #include "client/view/tee_progress_display.hpp"
+#include "common/system/user_cache_directory.hpp"
 
 namespace torvix {
 
@@ -65,7 +66,12 @@ private:
         auto [result, command_line] = startup(arguments_, display);
         const int exit_code =
             result.shutdown_action ? result.shutdown_action->perform_action(display) : result.exit_code;
-        if (result.run_main_application) data_set_.emplace(load_dataset(display, command_line && command_line->no_load));
+        if (result.run_main_application) {
+            DataSetLoadOptions options;
+            options.no_load = command_line && command_line->no_load;
+            options.snapshot_directory = try_get_user_cache_directory();
+            data_set_.emplace(load_dataset(display, options));
+        }
         if (command_line) {
             if (command_line->startup_pause) display.prompt_on_exit(true);
             if (command_line->startup_quit) quit_after_startup_ = true;

@@ -156,8 +156,10 @@ TEST_F(ConfigDialogTest, GeneralRowsFollowTheApplicationSchemaWithIndentedLabels
     EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 11), expected_start);
     EXPECT_NE(std::find(labels.begin(), labels.end(), "format"), labels.end());
     EXPECT_NE(std::find(labels.begin(), labels.end(), "            colour"), labels.end());
-    EXPECT_EQ(labels.back(), "            cssFilePath");
-    EXPECT_EQ(dialog->leaf_viewers().size(), 44u);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "            cssFilePath"), labels.end());
+    EXPECT_EQ(std::vector<std::string>(labels.end() - 2, labels.end()),
+              (std::vector<std::string>{"cache", "      catalogueSnapshot"}));
+    EXPECT_EQ(dialog->leaf_viewers().size(), 45u);
 
     const ConfigLeafViewer& version = *dialog->leaf_viewers().front();
     EXPECT_EQ(version.kind(), ConfigLeafViewer::Kind::PROTECTED);

@@ -1,0 +1,330 @@
+#include "client/database/catalogue_snapshot_file.hpp"
+
+#include <fcntl.h>
+#include <lz4.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xxhash.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace torvix {
+
+namespace {
+
+constexpr std::array<char, 8> MAGIC{'T', 'O', 'R', 'V', 'I', 'X', 'C', 'S'};
+constexpr std::uint32_t BYTE_ORDER_MARK = 0x01020304;
+constexpr std::size_t FIXED_HEADER_SIZE = 64;
+// The part of the fixed header that its own checksum covers.
+constexpr std::size_t HASHED_HEADER_SIZE = 48;
+// Teases are packed in blocks of about this many bytes: small enough to keep the buffers of
+// reading and writing small, large enough to compress well.
+constexpr std::size_t BLOCK_TARGET_SIZE = std::size_t{1} << 20;
+constexpr std::size_t MIN_LINE_SIZE = 1 + sizeof(std::uint64_t);
+constexpr std::size_t BLOCK_ENTRY_SIZE = 4 * sizeof(std::uint64_t);
+// Fewer bytes than any tease record takes, and more than LZ4 can expand one byte into: bounds
+// that keep a table of contents from asking for absurd amounts of memory.
+constexpr std::uint64_t MIN_TEASE_RECORD_SIZE = 64;
+constexpr std::uint64_t MAX_LZ4_EXPANSION = 256;
+
+std::string system_reason() { return std::strerror(errno); }
+
+std::uint64_t hash_of(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    // Closes now, so that a failing close can be reported.
+    void close() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw CatalogueSnapshotError(system_reason());
+    }
+
+private:
+    int fd_;
+};
+
+void write_all_at(int fd, std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throw CatalogueSnapshotError(system_reason());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+}
+
+// Makes the missing folders of the path, each readable by the user alone.
+void make_private_directories(const std::filesystem::path& directory) {
+    std::vector<std::filesystem::path> missing;
+    for (std::filesystem::path step = directory; !step.empty() && !std::filesystem::exists(step);
+         step = step.parent_path()) {
+        missing.push_back(step);
+        if (step == step.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) throw CatalogueSnapshotError(system_reason());
+    }
+}
+
+std::string fixed_header(std::uint64_t file_size, std::uint64_t contents_offset, std::string_view contents) {
+    std::string header;
+    SnapshotByteSink sink(header);
+    header.append(MAGIC.data(), MAGIC.size());
+    sink.put<std::uint32_t>(CATALOGUE_SNAPSHOT_VERSION);
+    sink.put<std::uint32_t>(BYTE_ORDER_MARK);
+    sink.put<std::uint64_t>(file_size);
+    sink.put<std::uint64_t>(contents_offset);
+    sink.put<std::uint64_t>(contents.size());
+    sink.put<std::uint64_t>(hash_of(contents));
+    sink.put<std::uint64_t>(hash_of(header));
+    header.resize(FIXED_HEADER_SIZE, '\0');
+    return header;
+}
+
+// Packs the teases block by block into the file from FIXED_HEADER_SIZE on.
+class BlockPacker {
+public:
+    BlockPacker(int fd, std::string& table) : fd_(fd), table_(table) {}
+
+    void pack(std::span<const Tease> teases) {
+        for (const Tease& tease : teases) {
+            SnapshotByteSink sink(raw_);
+            encoder_.encode(tease, sink);
+            ++block_tease_count_;
+            if (raw_.size() >= BLOCK_TARGET_SIZE) flush();
+        }
+        flush();
+    }
+    [[nodiscard]] const TeaseRecordEncoder& encoder() const { return encoder_; }
+    [[nodiscard]] std::uint64_t end_offset() const { return offset_; }
+    [[nodiscard]] std::uint64_t block_count() const { return block_count_; }
+
+private:
+    void flush() {
+        if (block_tease_count_ == 0) return;
+        if (raw_.size() > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE)) throw CatalogueSnapshotError("tease too large");
+        packed_.resize(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(raw_.size()))));
+        const int packed_size =
+            LZ4_compress_default(raw_.data(), packed_.data(), static_cast<int>(raw_.size()), static_cast<int>(packed_.size()));
+        if (packed_size <= 0) throw CatalogueSnapshotError("compression failed");
+        const std::string_view packed(packed_.data(), static_cast<std::size_t>(packed_size));
+        write_all_at(fd_, offset_, packed);
+        SnapshotByteSink sink(table_);
+        sink.put<std::uint64_t>(packed.size());
+        sink.put<std::uint64_t>(raw_.size());
+        sink.put<std::uint64_t>(block_tease_count_);
+        sink.put<std::uint64_t>(hash_of(packed));
+        offset_ += packed.size();
+        ++block_count_;
+        raw_.clear();
+        block_tease_count_ = 0;
+    }
+
+    int fd_;
+    std::string& table_;
+    TeaseRecordEncoder encoder_;
+    std::string raw_;
+    std::string packed_;
+    std::uint64_t block_tease_count_ = 0;
+    std::uint64_t offset_ = FIXED_HEADER_SIZE;
+    std::uint64_t block_count_ = 0;
+};
+
+void write_snapshot_body(int fd, const CatalogueSnapshotContent& content, std::span<const Tease> teases) {
+    std::string table;
+    BlockPacker packer(fd, table);
+    packer.pack(teases);
+
+    std::string contents;
+    SnapshotByteSink sink(contents);
+    sink.put_text(content.source.absolute_path);
+    sink.put<std::uint64_t>(content.source.stamp.size);
+    sink.put<std::int64_t>(content.source.stamp.modification_time_ns);
+    sink.put<std::uint64_t>(content.source.content_hash);
+    sink.put<std::uint64_t>(content.list_of_lines.size());
+    for (const LoggedLine& line : content.list_of_lines) {
+        sink.put<std::uint8_t>(static_cast<std::uint8_t>(line.level));
+        sink.put_text(line.text);
+    }
+    packer.encoder().encode_authors(sink);
+    sink.put<std::uint64_t>(teases.size());
+    sink.put<std::uint64_t>(packer.block_count());
+    contents += table;
+
+    const std::uint64_t contents_offset = packer.end_offset();
+    write_all_at(fd, contents_offset, contents);
+    // The header goes last: until then the file reads as damaged, never as complete.
+    write_all_at(fd, 0, fixed_header(contents_offset + contents.size(), contents_offset, contents));
+}
+
+LoggedLine::Level decode_level(std::uint8_t raw) {
+    if (raw != static_cast<std::uint8_t>(LoggedLine::Level::WARNING) &&
+        raw != static_cast<std::uint8_t>(LoggedLine::Level::ERROR)) {
+        SnapshotByteSource::throw_damaged();
+    }
+    return static_cast<LoggedLine::Level>(raw);
+}
+
+}  // namespace
+
+void write_catalogue_snapshot(const std::filesystem::path& path, const CatalogueSnapshotContent& content,
+                              std::span<const Tease> teases) {
+    try {
+        make_private_directories(path.parent_path());
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw CatalogueSnapshotError(error.code().message());
+    }
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    // mkstemp makes the file readable and writable by the user alone.
+    FileDescriptor file(::mkstemp(temporary.data()));
+    if (file.get() < 0) throw CatalogueSnapshotError(system_reason());
+    try {
+        write_snapshot_body(file.get(), content, teases);
+        file.close();
+        if (::rename(temporary.c_str(), path.c_str()) != 0) throw CatalogueSnapshotError(system_reason());
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+CatalogueSnapshotReader::CatalogueSnapshotReader(const std::filesystem::path& path)
+    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) throw CatalogueSnapshotError(errno == ENOENT ? "not found" : system_reason());
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        const std::string reason = system_reason();
+        ::close(fd_);
+        throw CatalogueSnapshotError(reason);
+    }
+    try {
+        if (!S_ISREG(status.st_mode)) throw CatalogueSnapshotError("not a catalogue snapshot");
+        read_table_of_contents(static_cast<std::uint64_t>(status.st_size));
+    } catch (...) {
+        ::close(fd_);
+        throw;
+    }
+}
+
+CatalogueSnapshotReader::~CatalogueSnapshotReader() { ::close(fd_); }
+
+void CatalogueSnapshotReader::read_at(std::uint64_t offset, char* data, std::size_t count) const {
+    while (count > 0) {
+        const ssize_t got = ::pread(fd_, data, count, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw CatalogueSnapshotError(system_reason());
+        }
+        if (got == 0) throw CatalogueSnapshotError("cut short");
+        data += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+}
+
+void CatalogueSnapshotReader::read_table_of_contents(std::uint64_t file_size) {
+    if (file_size < FIXED_HEADER_SIZE) throw CatalogueSnapshotError(file_size == 0 ? "empty" : "cut short");
+    std::string header(FIXED_HEADER_SIZE, '\0');
+    read_at(0, header.data(), header.size());
+    if (std::memcmp(header.data(), MAGIC.data(), MAGIC.size()) != 0) {
+        throw CatalogueSnapshotError("not a catalogue snapshot");
+    }
+    SnapshotByteSource fields(std::string_view(header).substr(MAGIC.size()));
+    const auto version = fields.get<std::uint32_t>();
+    if (version != CATALOGUE_SNAPSHOT_VERSION) {
+        throw CatalogueSnapshotError("format version " + std::to_string(version) + " is not " +
+                                     std::to_string(CATALOGUE_SNAPSHOT_VERSION));
+    }
+    const auto byte_order = fields.get<std::uint32_t>();
+    const auto expected_size = fields.get<std::uint64_t>();
+    const auto contents_offset = fields.get<std::uint64_t>();
+    const auto contents_size = fields.get<std::uint64_t>();
+    const auto contents_hash = fields.get<std::uint64_t>();
+    const auto header_hash = fields.get<std::uint64_t>();
+    if (byte_order != BYTE_ORDER_MARK || header_hash != hash_of(std::string_view(header).substr(0, HASHED_HEADER_SIZE))) {
+        throw CatalogueSnapshotError("damaged");
+    }
+    if (file_size < expected_size) throw CatalogueSnapshotError("cut short");
+    if (file_size > expected_size || contents_offset < FIXED_HEADER_SIZE || contents_offset > file_size ||
+        contents_size != file_size - contents_offset) {
+        throw CatalogueSnapshotError("damaged");
+    }
+
+    std::string contents(static_cast<std::size_t>(contents_size), '\0');
+    read_at(contents_offset, contents.data(), contents.size());
+    if (hash_of(contents) != contents_hash) throw CatalogueSnapshotError("damaged");
+
+    SnapshotByteSource source(contents);
+    content_.source.absolute_path = source.get_text();
+    content_.source.stamp.size = source.get<std::uint64_t>();
+    content_.source.stamp.modification_time_ns = source.get<std::int64_t>();
+    content_.source.content_hash = source.get<std::uint64_t>();
+    content_.list_of_lines.resize(source.get_count(MIN_LINE_SIZE));
+    for (LoggedLine& line : content_.list_of_lines) {
+        line.level = decode_level(source.get<std::uint8_t>());
+        line.text = source.get_text();
+    }
+    decoder_.decode_authors(source);
+    tease_count_ = source.get<std::uint64_t>();
+    list_of_blocks_.resize(source.get_count(BLOCK_ENTRY_SIZE));
+    std::uint64_t offset = FIXED_HEADER_SIZE;
+    std::uint64_t teases_in_blocks = 0;
+    for (Block& block : list_of_blocks_) {
+        block.offset = offset;
+        block.packed_size = source.get<std::uint64_t>();
+        block.raw_size = source.get<std::uint64_t>();
+        block.tease_count = source.get<std::uint64_t>();
+        block.hash = source.get<std::uint64_t>();
+        if (block.packed_size > contents_offset - offset || block.packed_size > LZ4_MAX_INPUT_SIZE ||
+            block.raw_size > LZ4_MAX_INPUT_SIZE || block.raw_size > block.packed_size * MAX_LZ4_EXPANSION ||
+            block.tease_count > block.raw_size / MIN_TEASE_RECORD_SIZE) {
+            SnapshotByteSource::throw_damaged();
+        }
+        offset += block.packed_size;
+        teases_in_blocks += block.tease_count;
+    }
+    if (!source.at_end() || offset != contents_offset || teases_in_blocks != tease_count_) {
+        SnapshotByteSource::throw_damaged();
+    }
+}
+
+std::vector<Tease> CatalogueSnapshotReader::read_teases(const std::function<void(int)>& progress) {
+    std::vector<Tease> teases;
+    teases.reserve(static_cast<std::size_t>(tease_count_));
+    std::string packed;
+    std::string raw;
+    int reported = -1;
+    for (std::size_t i = 0; i < list_of_blocks_.size(); ++i) {
+        const Block& block = list_of_blocks_[i];
+        packed.resize(static_cast<std::size_t>(block.packed_size));
+        read_at(block.offset, packed.data(), packed.size());
+        if (hash_of(packed) != block.hash) SnapshotByteSource::throw_damaged();
+        raw.resize(static_cast<std::size_t>(block.raw_size));
+        const int unpacked = LZ4_decompress_safe(packed.data(), raw.data(), static_cast<int>(packed.size()),
+                                                 static_cast<int>(raw.size()));
+        if (unpacked < 0 || static_cast<std::uint64_t>(unpacked) != block.raw_size) SnapshotByteSource::throw_damaged();
+        SnapshotByteSource source(raw);
+        for (std::uint64_t n = 0; n < block.tease_count; ++n) teases.push_back(decoder_.decode(source));
+        if (!source.at_end()) SnapshotByteSource::throw_damaged();
+        const int percentage = static_cast<int>((i + 1) * 100 / list_of_blocks_.size());
+        if (percentage != reported) {
+            progress(percentage);
+            reported = percentage;
+        }
+    }
+    return teases;
+}
+
+}  // namespace torvix

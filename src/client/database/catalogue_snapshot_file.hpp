@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "client/database/file_identity.hpp"
+#include "client/database/snapshot_bytes.hpp"
+#include "client/database/tease.hpp"
+#include "client/database/tease_record_codec.hpp"
+
+namespace torvix {
+
+// Raised to a new number whenever the byte form of a snapshot or of a tease record changes;
+// a snapshot of any other number is ignored and written again.
+inline constexpr std::uint32_t CATALOGUE_SNAPSHOT_VERSION = 1;
+
+// A line that loading the tease file wrote, kept so that a load from the snapshot writes it again.
+struct LoggedLine {
+    enum class Level : std::uint8_t { WARNING = 1, ERROR = 2 };
+    Level level = Level::WARNING;
+    std::string text;
+
+    bool operator==(const LoggedLine&) const = default;
+};
+
+// What a snapshot was made from and what loading it wrote, besides the teases.
+struct CatalogueSnapshotContent {
+    FileIdentity source;
+    std::vector<LoggedLine> list_of_lines;
+};
+
+// Writes the teases of a tease file, in LZ4-compressed blocks with an XXH3 checksum each and a
+// checked table of contents. The file appears whole or not at all (a private temporary file
+// renamed into place); missing folders are made private to the user. Throws
+// CatalogueSnapshotError with the reason.
+void write_catalogue_snapshot(const std::filesystem::path& path, const CatalogueSnapshotContent& content,
+                              std::span<const Tease> teases);
+
+// An open snapshot whose table of contents has been checked; the teases are read on request.
+class CatalogueSnapshotReader {
+public:
+    // Throws CatalogueSnapshotError: "not found", "cut short", "damaged", "not a catalogue
+    // snapshot", "format version {n} is not {expected}", or the system's reason.
+    explicit CatalogueSnapshotReader(const std::filesystem::path& path);
+    CatalogueSnapshotReader(const CatalogueSnapshotReader&) = delete;
+    CatalogueSnapshotReader& operator=(const CatalogueSnapshotReader&) = delete;
+    ~CatalogueSnapshotReader();
+
+    [[nodiscard]] const CatalogueSnapshotContent& content() const { return content_; }
+
+    // Every tease in order, telling 0 to 100 of the work done; throws CatalogueSnapshotError
+    // when a block turns out damaged.
+    [[nodiscard]] std::vector<Tease> read_teases(const std::function<void(int)>& progress);
+
+private:
+    struct Block {
+        std::uint64_t offset = 0;
+        std::uint64_t packed_size = 0;
+        std::uint64_t raw_size = 0;
+        std::uint64_t tease_count = 0;
+        std::uint64_t hash = 0;
+    };
+
+    void read_at(std::uint64_t offset, char* data, std::size_t count) const;
+    void read_table_of_contents(std::uint64_t file_size);
+
+    int fd_ = -1;
+    CatalogueSnapshotContent content_;
+    TeaseRecordDecoder decoder_;
+    std::uint64_t tease_count_ = 0;
+    std::vector<Block> list_of_blocks_;
+};
+
+}  // namespace torvix

@@ -1,0 +1,106 @@
+#include "client/database/catalogue_snapshot_file.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <limits>
+
+#include "client/database/catalogue_test_support.hpp"
+#include "client/database/tease_description.hpp"
+
+namespace torvix {
+namespace {
+
+using testing::CatalogueTempDir;
+using testing::describe_tease;
+using namespace std::chrono;
+
+// Teases with the values a record form gets wrong most easily.
+std::vector<Tease> awkward_teases() {
+    const auto known = std::make_shared<const Author>(7, "Ünïcode \xF0\x9F\x98\x80", false);
+    const auto gone = std::make_shared<const Author>(0, "", true);
+    std::vector<Tease> teases;
+    TeaseFields fields;
+    fields.tease_id = 1;
+    fields.author = known;
+    teases.emplace_back(fields);  // everything empty or zero
+
+    fields.tease_id = std::numeric_limits<std::int64_t>::max();
+    fields.author = gone;
+    fields.tease_type = TeaseType::EOS;
+    fields.title = std::string("nul\0inside", 10);
+    fields.summary = "invalid \xC3\x28 UTF-8 \xFF";
+    fields.thumbnail = "https://example.org/t.jpg";
+    fields.list_of_tags = {"totm", "", "tag with spaces"};
+    fields.date = year_month_day{year{-32767}, month{1}, day{1}};
+    fields.rating = std::nan("0x5a5a");
+    fields.list_of_pages = {{"start", std::string(300000, 'a') + "ß"}, {"", ""}, {"end", "K-sign \xE2\x84\xAA"}};
+    fields.count_of_images = -1;
+    fields.count_of_unique_images = std::numeric_limits<std::int64_t>::min();
+    fields.count_of_audio = 3;
+    fields.count_of_unique_audio = 2;
+    fields.word_count = 123456789012;
+    fields.is_deleted = true;
+    teases.emplace_back(fields);
+
+    fields.tease_id = 3;
+    fields.author = known;
+    fields.tease_type = TeaseType::NYX;
+    fields.rating = -0.0;
+    fields.date = year_month_day{year{2024}, month{2}, day{29}};
+    fields.list_of_tags = {"totm-nominee"};
+    teases.emplace_back(fields);
+    fields.tease_id = 4;
+    fields.tease_type = TeaseType::AUDIO;
+    fields.rating = 4.999999999999999;
+    teases.emplace_back(fields);
+    return teases;
+}
+
+const FileIdentity SOURCE{"/data/torvix-teases.dat", FileStamp{119153280, 1734265745123456789}, 0x0123456789abcdef};
+
+TEST(CatalogueSnapshotFileTest, ReadsBackEveryFieldAndWhatItWasMadeFrom) {
+    CatalogueTempDir directory;
+    const std::vector<Tease> teases = awkward_teases();
+    const CatalogueSnapshotContent content{SOURCE, {{LoggedLine::Level::ERROR, "a line"}}};
+    const auto path = directory.path() / "snapshot";
+    write_catalogue_snapshot(path, content, teases);
+
+    CatalogueSnapshotReader reader(path);
+    EXPECT_EQ(reader.content().source, SOURCE);
+    EXPECT_EQ(reader.content().list_of_lines, content.list_of_lines);
+    std::vector<int> percentages;
+    const std::vector<Tease> read = reader.read_teases([&](int percentage) { percentages.push_back(percentage); });
+    ASSERT_EQ(read.size(), teases.size());
+    for (std::size_t i = 0; i < teases.size(); ++i) EXPECT_EQ(describe_tease(read[i]), describe_tease(teases[i]));
+    EXPECT_EQ(read[0].title(), "");
+    EXPECT_EQ(&read[0].author(), &read[2].author());
+    EXPECT_NE(&read[0].author(), &read[1].author());
+    EXPECT_EQ(read[1].totm_status(), TotmStatus::WINNER);
+    EXPECT_FALSE(percentages.empty());
+    EXPECT_EQ(percentages.back(), 100);
+}
+
+TEST(CatalogueSnapshotFileTest, AnEmptyCatalogueIsASnapshotToo) {
+    CatalogueTempDir directory;
+    write_catalogue_snapshot(directory.path() / "snapshot", CatalogueSnapshotContent{SOURCE, {}}, {});
+    CatalogueSnapshotReader reader(directory.path() / "snapshot");
+    EXPECT_TRUE(reader.read_teases([](int) {}).empty());
+}
+
+TEST(CatalogueSnapshotFileTest, IsPrivateToTheUserAndLeavesNoTemporaryFile) {
+    CatalogueTempDir directory;
+    const auto folder = directory.path() / "new" / "torvix";
+    write_catalogue_snapshot(folder / "snapshot", CatalogueSnapshotContent{SOURCE, {}}, awkward_teases());
+    for (const auto& [path, mode] : std::vector<std::pair<std::filesystem::path, mode_t>>{
+             {directory.path() / "new", 0700}, {folder, 0700}, {folder / "snapshot", 0600}}) {
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+        EXPECT_EQ(status.st_mode & 0777, mode) << path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace torvix
