@@ -44,7 +44,7 @@ function(torvix_gui_tests name)
     TORVIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(torvix_tests_gui_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg-cache;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
 
 # Qt wants a private runtime directory; the tests get one in the build tree.

@@ -29,6 +29,7 @@ endfunction()
 
 # torvix_tests(NAME SOURCES ... [LINKS ...])
 #   A GoogleTest executable torvix_tests_NAME from sources under tests/, registered with CTest.
+#   The programs a test starts keep their catalogue snapshots in the build tree, not the user's cache.
 function(torvix_tests name)
   if(NOT TORVIX_BUILD_TESTS)
     return()
@@ -46,5 +47,6 @@ function(torvix_tests name)
     TORVIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     TORVIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(torvix_tests_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    PROPERTIES ENVIRONMENT
+      "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg-cache;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endfunction()
