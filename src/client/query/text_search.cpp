@@ -7,9 +7,15 @@
 namespace torvix {
 
 std::string lower_case_text(std::string_view text) {
+    std::string lowered;
+    lower_case_text_into(text, lowered);
+    return lowered;
+}
+
+void lower_case_text_into(std::string_view text, std::string& lowered) {
     // Written in place into a buffer of the text's size: ASCII, by far the most common case,
     // maps byte for byte; a few code points lengthen when lower-cased, and grow the buffer.
-    std::string lowered(text.size(), '\0');
+    lowered.resize(text.size());
     std::size_t out = 0;
     std::size_t position = 0;
     std::string encoded;
@@ -35,7 +41,6 @@ std::string lower_case_text(std::string_view text) {
         out += encoded.size();
     }
     lowered.resize(out);
-    return lowered;
 }
 
 int CodePointCounter::at(std::size_t byte_offset) {
@@ -48,7 +53,59 @@ int CodePointCounter::at(std::size_t byte_offset) {
     return code_point_position_;
 }
 
-LiteralSearcher::LiteralSearcher(std::string lower_cased_needle) : needle_(std::move(lower_cased_needle)) {}
+namespace {
+
+// Appends the spans of the occurrences that `find(text, from)` reports one after another.
+template <typename Find>
+bool append_occurrences(std::string_view text, std::size_t needle_size, const Find& find,
+                        std::vector<Indices>& list_of_indices) {
+    CodePointCounter counter(text);
+    bool found_any = false;
+    std::size_t from = 0;
+    while (const std::optional<std::size_t> hit = find(text, from)) {
+        const int start = counter.at(*hit);
+        const int end = counter.at(*hit + needle_size);
+        list_of_indices.push_back(Indices{start, end});
+        found_any = true;
+        from = *hit + needle_size;
+    }
+    return found_any;
+}
+
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+LiteralSearcher::LiteralSearcher(std::string lower_cased_needle) : needle_(std::move(lower_cased_needle)) {
+    if (needle_.empty()) return;
+    if (is_ascii(needle_)) {
+        ascii_finder_.emplace(needle_);
+        for (const char32_t code_point : CODE_POINTS_LOWERING_INTO_ASCII) {
+            if (needle_.find(static_cast<char>(to_lower_code_point(code_point))) != std::string::npos) {
+                holds_image_of_non_ascii_ = true;
+            }
+        }
+        return;
+    }
+    std::size_t position = 0;
+    std::optional<char32_t> first_beyond_ascii;
+    while (position < needle_.size()) {
+        const std::size_t start = position;
+        const char32_t code_point = decode_utf8(needle_, position);
+        if (code_point == REPLACEMENT_CHARACTER && position == start + 1) {
+            is_utf8_ = false;
+            return;
+        }
+        if (code_point >= 0x80 && !first_beyond_ascii) first_beyond_ascii = code_point;
+    }
+    for (const char32_t code_point : code_points_lowering_to(*first_beyond_ascii)) {
+        std::string encoded;
+        append_utf8(encoded, code_point);
+        list_of_anchors_.push_back(std::move(encoded));
+    }
+}
 
 std::optional<std::size_t> LiteralSearcher::find(std::string_view haystack, std::size_t from) const {
     if (needle_.empty() || from >= haystack.size()) return std::nullopt;
@@ -59,17 +116,50 @@ std::optional<std::size_t> LiteralSearcher::find(std::string_view haystack, std:
 
 bool LiteralSearcher::find_all(std::string_view haystack, std::vector<Indices>& list_of_indices) const {
     if (needle_.empty()) return false;
-    CodePointCounter counter(haystack);
-    bool found_any = false;
-    std::size_t from = 0;
-    while (const auto hit = find(haystack, from)) {
-        const int start = counter.at(*hit);
-        const int end = counter.at(*hit + needle_.size());
-        list_of_indices.push_back(Indices{start, end});
-        found_any = true;
-        from = *hit + needle_.size();
+    return append_occurrences(
+        haystack, needle_.size(), [this](std::string_view text, std::size_t from) { return find(text, from); },
+        list_of_indices);
+}
+
+LiteralSearcher::Route LiteralSearcher::route_for(std::string_view text) const {
+    if (ascii_finder_) {
+        return holds_image_of_non_ascii_ && has_code_point_lowering_into_ascii(text) ? Route::SEARCH_LOWER_CASED
+                                                                                      : Route::SEARCH_TEXT;
     }
-    return found_any;
+    if (!is_utf8_) return Route::SEARCH_LOWER_CASED;
+    for (const std::string& anchor : list_of_anchors_) {
+        if (text.find(anchor) != std::string_view::npos) return Route::SEARCH_LOWER_CASED;
+    }
+    return Route::CANNOT_OCCUR;
+}
+
+bool LiteralSearcher::find_all_ignoring_case(std::string_view text, std::vector<Indices>& list_of_indices,
+                                             std::string& buffer) const {
+    if (needle_.empty()) return false;
+    switch (route_for(text)) {
+        case Route::SEARCH_TEXT:
+            return append_occurrences(
+                text, needle_.size(),
+                [this](std::string_view searched, std::size_t from) { return ascii_finder_->find(searched, from); },
+                list_of_indices);
+        case Route::SEARCH_LOWER_CASED:
+            lower_case_text_into(text, buffer);
+            return find_all(buffer, list_of_indices);
+        case Route::CANNOT_OCCUR: break;
+    }
+    return false;
+}
+
+bool LiteralSearcher::occurs_ignoring_case(std::string_view text, std::string& buffer) const {
+    if (needle_.empty()) return false;
+    switch (route_for(text)) {
+        case Route::SEARCH_TEXT: return ascii_finder_->find(text, 0).has_value();
+        case Route::SEARCH_LOWER_CASED:
+            lower_case_text_into(text, buffer);
+            return find(buffer, 0).has_value();
+        case Route::CANNOT_OCCUR: break;
+    }
+    return false;
 }
 
 }  // namespace torvix

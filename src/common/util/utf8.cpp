@@ -130,6 +130,21 @@ std::string map_code_points(std::string_view text, Map map) {
 
 }  // namespace
 
+bool has_code_point_lowering_into_ascii(std::string_view text) {
+    // The UTF-8 forms of CODE_POINTS_LOWERING_INTO_ASCII.
+    return text.find("\xC4\xB0") != std::string_view::npos || text.find("\xE2\x84\xAA") != std::string_view::npos;
+}
+
+std::vector<char32_t> code_points_lowering_to(char32_t lower_cased) {
+    constexpr char32_t LAST_CODE_POINT_WITH_CASE = 0x1FFFF;
+    std::vector<char32_t> code_points;
+    for (char32_t code_point = 0; code_point <= LAST_CODE_POINT_WITH_CASE; ++code_point) {
+        if (code_point == 0xD800) code_point = 0xE000;  // surrogates are not code points of text
+        if (to_lower_code_point(code_point) == lower_cased) code_points.push_back(code_point);
+    }
+    return code_points;
+}
+
 std::string to_lower(std::string_view text) { return map_code_points(text, to_lower_code_point); }
 
 std::string to_upper(std::string_view text) { return map_code_points(text, to_upper_code_point); }
