@@ -40,16 +40,30 @@ std::optional<std::size_t> AsciiCaselessFinder::find(std::string_view text, std:
     const __m128i first_bits = _mm_set1_epi8(static_cast<char>(case_bits_.front()));
     const __m128i last = _mm_set1_epi8(needle_.back());
     const __m128i last_bits = _mm_set1_epi8(static_cast<char>(case_bits_.back()));
-    // Sixteen candidate starts at a time, while both loads stay inside the text.
-    for (; position + 16 <= starts_end; position += 16) {
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + position));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + position + length - 1));
+    // Bit i set: the needle's first and last bytes hold for the start `block + i`.
+    const auto candidates = [&](std::size_t block) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + length - 1));
         const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, first_bits), first),
                                            _mm_cmpeq_epi8(_mm_or_si128(tails, last_bits), last));
-        for (auto bits = static_cast<unsigned>(_mm_movemask_epi8(both)); bits != 0; bits &= bits - 1) {
-            const std::size_t candidate = position + static_cast<std::size_t>(std::countr_zero(bits));
+        return static_cast<unsigned>(_mm_movemask_epi8(both));
+    };
+    const auto first_match = [&](std::size_t block, unsigned bits) -> std::optional<std::size_t> {
+        for (; bits != 0; bits &= bits - 1) {
+            const std::size_t candidate = block + static_cast<std::size_t>(std::countr_zero(bits));
             if (matches_at(data + candidate)) return candidate;
         }
+        return std::nullopt;
+    };
+    // Sixteen candidate starts at a time, while both loads stay inside the text.
+    for (; position + 16 <= starts_end; position += 16) {
+        if (const auto hit = first_match(position, candidates(position))) return hit;
+    }
+    // The last few starts: one more block ending at the last start, without the starts before
+    // `position`.
+    if (position < starts_end && starts_end >= 16) {
+        const std::size_t block = starts_end - 16;
+        return first_match(block, candidates(block) & (~0U << (position - block)));
     }
 #endif
     for (; position < starts_end; ++position) {

@@ -1,6 +1,9 @@
 #include "client/query/text_search.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "common/util/utf8.hpp"
 
@@ -45,6 +48,15 @@ void lower_case_text_into(std::string_view text, std::string& lowered) {
 
 int CodePointCounter::at(std::size_t byte_offset) {
     byte_offset = std::min(byte_offset, text_.size());
+    // Eight bytes at a time: a continuation byte is one with its top bit set and the next one
+    // clear, and every other byte starts a code point.
+    constexpr std::uint64_t TOP_BITS = 0x8080808080808080ULL;
+    for (; byte_position_ + 8 <= byte_offset; byte_position_ += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text_.data() + byte_position_, sizeof word);
+        const auto continuation_bytes = std::popcount(word & ~(word << 1) & TOP_BITS);
+        code_point_position_ += 8 - continuation_bytes;
+    }
     for (; byte_position_ < byte_offset; ++byte_position_) {
         if (!is_utf8_continuation_byte(static_cast<unsigned char>(text_[byte_position_]))) {
             ++code_point_position_;
