@@ -93,12 +93,15 @@ bool is_ascii(std::string_view text) {
 LiteralSearcher::LiteralSearcher(std::string lower_cased_needle) : needle_(std::move(lower_cased_needle)) {
     if (needle_.empty()) return;
     if (is_ascii(needle_)) {
-        ascii_finder_.emplace(needle_);
+        // The scan watches for the lead bytes of the code points that lower-case into the needle.
+        std::string lead_bytes;
         for (const char32_t code_point : CODE_POINTS_LOWERING_INTO_ASCII) {
-            if (needle_.find(static_cast<char>(to_lower_code_point(code_point))) != std::string::npos) {
-                holds_image_of_non_ascii_ = true;
-            }
+            if (needle_.find(static_cast<char>(to_lower_code_point(code_point))) == std::string::npos) continue;
+            std::string encoded;
+            append_utf8(encoded, code_point);
+            lead_bytes += encoded.front();
         }
+        ascii_finder_.emplace(needle_, lead_bytes);
         return;
     }
     std::size_t position = 0;
@@ -133,45 +136,44 @@ bool LiteralSearcher::find_all(std::string_view haystack, std::vector<Indices>& 
         list_of_indices);
 }
 
-LiteralSearcher::Route LiteralSearcher::route_for(std::string_view text) const {
-    if (ascii_finder_) {
-        return holds_image_of_non_ascii_ && has_code_point_lowering_into_ascii(text) ? Route::SEARCH_LOWER_CASED
-                                                                                      : Route::SEARCH_TEXT;
-    }
-    if (!is_utf8_) return Route::SEARCH_LOWER_CASED;
-    for (const std::string& anchor : list_of_anchors_) {
-        if (text.find(anchor) != std::string_view::npos) return Route::SEARCH_LOWER_CASED;
-    }
-    return Route::CANNOT_OCCUR;
+bool LiteralSearcher::may_hold_needle_beyond_ascii(std::string_view text) const {
+    if (!is_utf8_) return true;
+    return std::any_of(list_of_anchors_.begin(), list_of_anchors_.end(),
+                       [&](const std::string& anchor) { return text.find(anchor) != std::string_view::npos; });
 }
 
 bool LiteralSearcher::find_all_ignoring_case(std::string_view text, std::vector<Indices>& list_of_indices,
                                              std::string& buffer) const {
     if (needle_.empty()) return false;
-    switch (route_for(text)) {
-        case Route::SEARCH_TEXT:
-            return append_occurrences(
-                text, needle_.size(),
-                [this](std::string_view searched, std::size_t from) { return ascii_finder_->find(searched, from); },
-                list_of_indices);
-        case Route::SEARCH_LOWER_CASED:
-            lower_case_text_into(text, buffer);
-            return find_all(buffer, list_of_indices);
-        case Route::CANNOT_OCCUR: break;
+    if (ascii_finder_) {
+        const std::size_t recorded = list_of_indices.size();
+        bool saw_lead_byte = false;
+        const bool found = append_occurrences(
+            text, needle_.size(),
+            [&](std::string_view searched, std::size_t from) { return ascii_finder_->find(searched, from, saw_lead_byte); },
+            list_of_indices);
+        if (!saw_lead_byte || !has_code_point_lowering_into_ascii(text)) return found;
+        // Some of the occurrences run through a code point that lower-cases into the needle.
+        list_of_indices.resize(recorded);
+    } else if (!may_hold_needle_beyond_ascii(text)) {
+        return false;
     }
-    return false;
+    lower_case_text_into(text, buffer);
+    return find_all(buffer, list_of_indices);
 }
 
 bool LiteralSearcher::occurs_ignoring_case(std::string_view text, std::string& buffer) const {
     if (needle_.empty()) return false;
-    switch (route_for(text)) {
-        case Route::SEARCH_TEXT: return ascii_finder_->find(text, 0).has_value();
-        case Route::SEARCH_LOWER_CASED:
-            lower_case_text_into(text, buffer);
-            return find(buffer, 0).has_value();
-        case Route::CANNOT_OCCUR: break;
+    if (ascii_finder_) {
+        // An occurrence of ASCII bytes is one in the lower-cased text as well.
+        bool saw_lead_byte = false;
+        if (ascii_finder_->find(text, 0, saw_lead_byte)) return true;
+        if (!saw_lead_byte || !has_code_point_lowering_into_ascii(text)) return false;
+    } else if (!may_hold_needle_beyond_ascii(text)) {
+        return false;
     }
-    return false;
+    lower_case_text_into(text, buffer);
+    return find(buffer, 0).has_value();
 }
 
 }  // namespace torvix

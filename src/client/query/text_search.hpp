@@ -40,10 +40,10 @@ private:
 // the texts as they are and give exactly what the plain ones give on the lower-cased texts,
 // without lower-casing the texts where they can: an ASCII needle is found in the text itself with
 // ASCII case folding, which gives the same occurrences unless the text holds one of the few code
-// points that lower-case into ASCII (İ, the Kelvin sign) and the needle holds their image; a
-// needle beyond ASCII can only occur in a text that holds some code point lower-casing to its
-// first code point beyond ASCII. Only the other texts are lower-cased, into a buffer of the
-// caller's. Lower-casing maps code point to code point, so the code-point spans agree.
+// points that lower-case into ASCII (İ, the Kelvin sign, watched for in the same scan) and the
+// needle holds their image; a needle beyond ASCII can only occur in a text that holds some code
+// point lower-casing to its first code point beyond ASCII. Only the other texts are lower-cased,
+// into a buffer of the caller's. Lower-casing maps code point to code point, so the code-point spans agree.
 // Searching is const and so safe from several threads at once.
 class LiteralSearcher {
 public:
@@ -69,15 +69,13 @@ public:
     [[nodiscard]] bool occurs_ignoring_case(std::string_view text, std::string& buffer) const;
 
 private:
-    enum class Route { SEARCH_TEXT, SEARCH_LOWER_CASED, CANNOT_OCCUR };
-
-    [[nodiscard]] Route route_for(std::string_view text) const;
+    // For a needle beyond ASCII: false when the text cannot hold it.
+    [[nodiscard]] bool may_hold_needle_beyond_ascii(std::string_view text) const;
 
     std::string needle_;
-    // Set for a needle of ASCII bytes only.
+    // Set for a needle of ASCII bytes only. When the needle holds a letter that a code point
+    // beyond ASCII lower-cases into, it watches for the lead bytes of those code points.
     std::optional<AsciiCaselessFinder> ascii_finder_;
-    // The ASCII needle holds a letter that a code point beyond ASCII lower-cases into.
-    bool holds_image_of_non_ascii_ = false;
     // For a needle beyond ASCII: the UTF-8 forms of every code point lower-casing to its first
     // code point beyond ASCII.
     std::vector<std::string> list_of_anchors_;

@@ -75,6 +75,11 @@ TEST(LiteralSearcherTest, IgnoringCaseGivesTheSpansOfTheLowerCasedTexts) {
         "\U0001F600 game \U0001F3B2GAME\U0001F525 \U0001F600",
         "bad \xFF bytes \xC3 then \xE2\x84 kelvin \xF0\x9F\x98 game \x80",
         "A\u023A\u023A B \u023a cat",
+        "\u212A",
+        "k\u212Ai\u0130",
+        "\u0130kit",
+        "a sentence of ASCII ending in \u0130",
+        "kit kit kit kit kit kit \u212Ait",
         "\u00c9COLE \u00e9cole d\u00e9j\u00e0 Caf\u00c9 caf\u00e9 SM\u00d6RG\u00c5SBORD",
         "\uFB01ne FINE \uFB01",
         "aaaa AAAA aAaA",
@@ -151,6 +156,27 @@ TEST(AsciiCaselessFinderTest, AgreesWithAByteByByteScanAtEveryOffset) {
                     }
                     EXPECT_EQ(finder.find(text, from), expected) << needle << " in " << text << " from " << from;
                 }
+            }
+        }
+    }
+}
+
+// Going on from the end of each occurrence, the scan must see every watched byte of the text,
+// wherever it stands, and report none in a text without one.
+TEST(AsciiCaselessFinderTest, SeesEveryWatchedByteAcrossItsOccurrences) {
+    for (const std::string needle : {"k", "ki", "kite in the sky"}) {
+        const AsciiCaselessFinder finder(needle, "\xC4\xE2");
+        for (std::size_t length = 0; length <= 60; ++length) {
+            std::string text;
+            while (text.size() < length) text += (text.size() % 7 == 3) ? std::string("\xC3\xA9") : needle + " ";
+            text.resize(length);
+            for (std::size_t watched = 0; watched <= length; ++watched) {
+                std::string with_byte = text;
+                if (watched < length) with_byte[watched] = static_cast<char>(watched % 2 ? 0xC4 : 0xE2);
+                bool saw = false;
+                std::size_t from = 0;
+                while (const auto hit = finder.find(with_byte, from, saw)) from = *hit + needle.size();
+                EXPECT_EQ(saw, watched < length) << needle << " in " << with_byte << " at " << watched;
             }
         }
     }
