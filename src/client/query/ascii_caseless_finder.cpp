@@ -72,15 +72,15 @@ std::optional<std::size_t> AsciiCaselessFinder::scan(std::string_view text, std:
     const __m128i last_bits = _mm_set1_epi8(static_cast<char>(case_bits_.back()));
     const __m128i watched_a = _mm_set1_epi8(WATCH ? watched_bytes_.front() : 0);
     const __m128i watched_b = _mm_set1_epi8(WATCH ? watched_bytes_.back() : 0);
+    // Kept in a register across blocks: the watch looks at each block's sixteen bytes, and the
+    // bytes after the last start are looked at apart.
     __m128i watched_seen = _mm_setzero_si128();
-    // Bit i set: the needle's first and last bytes hold for the start `block + i`. The watch
-    // looks at the block's sixteen bytes; the bytes after the last start are looked at apart.
-    const auto candidates = [&](std::size_t block) {
+    // Bit i set: the needle's first and last bytes hold for the start `block + i`.
+    const auto candidates = [&](std::size_t block, __m128i& seen) {
         const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
         const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + length - 1));
         if constexpr (WATCH) {
-            watched_seen = _mm_or_si128(watched_seen, _mm_or_si128(_mm_cmpeq_epi8(heads, watched_a),
-                                                                   _mm_cmpeq_epi8(heads, watched_b)));
+            seen = _mm_or_si128(seen, _mm_or_si128(_mm_cmpeq_epi8(heads, watched_a), _mm_cmpeq_epi8(heads, watched_b)));
         }
         const __m128i both = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(heads, first_bits), first),
                                            _mm_cmpeq_epi8(_mm_or_si128(tails, last_bits), last));
@@ -100,17 +100,22 @@ std::optional<std::size_t> AsciiCaselessFinder::scan(std::string_view text, std:
     };
     if (position + 16 <= starts_end) {
         // Sixteen candidate starts at a time, while both loads stay inside the text.
+        __m128i seen = _mm_setzero_si128();
         for (; position + 16 <= starts_end; position += 16) {
-            if (const auto hit = first_match(position, candidates(position))) {
+            const unsigned bits = candidates(position, seen);
+            if (bits == 0) continue;
+            if (const auto hit = first_match(position, bits)) {
+                watched_seen = seen;
                 note_watched();
                 return hit;
             }
         }
+        watched_seen = seen;
         // The last few starts: one more block ending at the last start, without the starts before
         // `position`.
         if (position < starts_end) {
             const std::size_t block = starts_end - 16;
-            if (const auto hit = first_match(block, candidates(block) & (~0U << (position - block)))) {
+            if (const auto hit = first_match(block, candidates(block, watched_seen) & (~0U << (position - block)))) {
                 note_watched();
                 return hit;
             }
