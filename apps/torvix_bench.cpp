@@ -264,13 +264,11 @@ int run_query(const std::vector<std::string>& arguments) {
     const double load_seconds = seconds_since(start);
     const std::int64_t resident_after_load = resident_bytes();
     const auto cache = std::make_shared<const LowerCasedTextCache>(teases);
-    // What the text queries need prepared: every lower-cased text, made now rather than by the
-    // first query, so that the memory it holds is measured apart from any query's results.
+    // What the queries need prepared: the lower-cased short fields (page texts are searched as
+    // they are), made now rather than by the first query, so that the memory they hold is
+    // measured apart from any query's results.
     start = std::chrono::steady_clock::now();
-    for (const Tease& tease : teases) {
-        (void)cache->try_get_fields(tease);
-        (void)cache->try_get_page_texts(tease);
-    }
+    for (const Tease& tease : teases) (void)cache->try_get_fields(tease);
     const double prepare_seconds = seconds_since(start);
     const std::int64_t resident_after_preparing = resident_bytes();
     const PostfixQueryExecutor executor(cache, thread_count);

@@ -5,6 +5,7 @@ torvix_component(query
     client/query/field_match.cpp
     client/query/field_match_merge.cpp
     client/query/boolean_queries.cpp
+    client/query/ascii_caseless_finder.cpp
     client/query/text_search.cpp
     client/query/regex_search.cpp
     client/query/lower_cased_text_cache.cpp

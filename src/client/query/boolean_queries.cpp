@@ -46,6 +46,12 @@ void And::perform_query(MatchResultStack& stack, const Tease&) const {
     }
 }
 
+void And::perform_test(TruthStack& stack, const Tease&) const {
+    const bool right = stack.pop();
+    const bool left = stack.pop();
+    stack.push(left && right);
+}
+
 void Or::perform_query(MatchResultStack& stack, const Tease&) const {
     if (stack.size() < 2) throw PostfixError("Bad expression: OR requires at least two match results on the stack");
     auto right = stack.pop();
@@ -61,6 +67,12 @@ void Or::perform_query(MatchResultStack& stack, const Tease&) const {
     }
 }
 
+void Or::perform_test(TruthStack& stack, const Tease&) const {
+    const bool right = stack.pop();
+    const bool left = stack.pop();
+    stack.push(left || right);
+}
+
 void Not::perform_query(MatchResultStack& stack, const Tease&) const {
     if (stack.empty()) throw PostfixError("Bad expression: NOT requires at least one match result on the stack");
     const auto operand = stack.pop();
@@ -70,5 +82,7 @@ void Not::perform_query(MatchResultStack& stack, const Tease&) const {
         stack.push(std::make_unique<TrueMatchResult>());
     }
 }
+
+void Not::perform_test(TruthStack& stack, const Tease&) const { stack.push(!stack.pop()); }
 
 }  // namespace torvix

@@ -14,18 +14,24 @@ namespace torvix {
 class And final : public IQuery {
 public:
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 };
 
 // True when either operand is; both true merges, one true passes that result on unchanged.
 class Or final : public IQuery {
 public:
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 };
 
 // True, with no field matches, when the operand is false.
 class Not final : public IQuery {
 public:
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 };
 
 using OperatorQueryFactory = std::shared_ptr<const IQuery> (*)();

@@ -1,5 +1,6 @@
 #include "client/query/field_list_compare.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "client/query/regex_search.hpp"
@@ -42,8 +43,13 @@ void FieldStrListIs::perform_query(MatchResultStack& stack, const Tease& tease) 
     push_list_result(stack, std::move(matches));
 }
 
-void FieldStrListContains::perform_query(MatchResultStack& stack, const Tease& tease) const {
+void FieldStrListIs::perform_test(TruthStack& stack, const Tease& tease) const {
     const auto& elements = lower_cased_list_of(stack.resources(), tease_property_, tease);
+    stack.push(std::find(elements.begin(), elements.end(), lower_cased_argument_) != elements.end());
+}
+
+void FieldStrListContains::perform_query(MatchResultStack& stack, const Tease& tease) const {
+    const auto& elements = list_of(tease_property_, tease);
     if (searcher_.needle().empty()) {
         if (elements.empty()) {
             stack.push(std::make_unique<FalseMatchResult>());
@@ -55,11 +61,22 @@ void FieldStrListContains::perform_query(MatchResultStack& stack, const Tease& t
     ListOfFieldMatches matches;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         std::vector<Indices> spans;
-        if (searcher_.find_all(elements[i], spans)) {
+        if (searcher_.find_all_ignoring_case(elements[i], spans, stack.resources().lower_case_buffer())) {
             matches.push_back(std::make_shared<FieldListMatch>(tease_property_, static_cast<int>(i), std::move(spans)));
         }
     }
     push_list_result(stack, std::move(matches));
+}
+
+void FieldStrListContains::perform_test(TruthStack& stack, const Tease& tease) const {
+    const auto& elements = list_of(tease_property_, tease);
+    if (searcher_.needle().empty()) {
+        stack.push(!elements.empty());
+        return;
+    }
+    std::string& buffer = stack.resources().lower_case_buffer();
+    stack.push(std::any_of(elements.begin(), elements.end(),
+                           [&](const std::string& element) { return searcher_.occurs_ignoring_case(element, buffer); }));
 }
 
 void FieldStrListMatches::perform_query(MatchResultStack& stack, const Tease& tease) const {
@@ -74,6 +91,14 @@ void FieldStrListMatches::perform_query(MatchResultStack& stack, const Tease& te
     push_list_result(stack, std::move(matches));
 }
 
+void FieldStrListMatches::perform_test(TruthStack& stack, const Tease& tease) const {
+    const auto& elements = list_of(tease_property_, tease);
+    RegexMatchData& match_data = stack.resources().match_data();
+    stack.push(std::any_of(elements.begin(), elements.end(), [&](const std::string& element) {
+        return has_regex_match(*regex_, element, match_data);
+    }));
+}
+
 void FieldPageListContains::perform_query(MatchResultStack& stack, const Tease& tease) const {
     const auto& pages = tease.list_of_pages();
     if (searcher_.needle().empty()) {
@@ -84,11 +109,11 @@ void FieldPageListContains::perform_query(MatchResultStack& stack, const Tease& 
         }
         return;
     }
-    const auto& page_texts = stack.resources().lower_cased_page_texts(tease);
+    std::string& buffer = stack.resources().lower_case_buffer();
     ListOfFieldMatches matches;
-    for (std::size_t i = 0; i < page_texts.size(); ++i) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
         std::vector<Indices> spans;
-        if (searcher_.find_all(page_texts[i], spans)) {
+        if (searcher_.find_all_ignoring_case(pages[i].text, spans, buffer)) {
             matches.push_back(std::make_shared<FieldPageListMatch>(pages[i], static_cast<int>(i), std::move(spans)));
         }
     }

@@ -20,6 +20,8 @@ public:
     FieldStrListIs(TeaseProperty tease_property, std::string_view argument)
         : tease_property_(tease_property), lower_cased_argument_(lower_case_text(argument)) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
     TeaseProperty tease_property_;
@@ -31,6 +33,8 @@ public:
     FieldStrListContains(TeaseProperty tease_property, std::string_view argument)
         : tease_property_(tease_property), searcher_(lower_case_text(argument)) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
     TeaseProperty tease_property_;
@@ -42,6 +46,8 @@ public:
     FieldStrListMatches(TeaseProperty tease_property, std::shared_ptr<const CompiledRegex> regex)
         : tease_property_(tease_property), regex_(std::move(regex)) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
     TeaseProperty tease_property_;

@@ -56,9 +56,16 @@ void fold_by_position(std::vector<std::shared_ptr<Match>> matches, Position posi
 
 ListOfFieldMatches merge_field_matches(const ListOfFieldMatches& left, const ListOfFieldMatches& right) {
     ListOfFieldMatches merged;
+    merged.reserve(left.size() + right.size());
 
     const auto items = collect<FieldItemMatch>(left, right, FieldMatchKind::ITEM);
     for (const TeaseProperty property : properties_of(items)) {
+        const auto is_of_property = [&](const auto& item) { return item->tease_property() == property; };
+        // A property met once keeps its record: item records are never changed once made.
+        if (std::count_if(items.begin(), items.end(), is_of_property) == 1) {
+            merged.push_back(*std::find_if(items.begin(), items.end(), is_of_property));
+            continue;
+        }
         std::vector<Indices> spans;
         for (const auto& item : items) {
             if (item->tease_property() != property) continue;

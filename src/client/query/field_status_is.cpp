@@ -24,35 +24,54 @@ const std::vector<std::pair<std::string, AuthorStatusCondition>>& list_of_author
     return words;
 }
 
+bool FieldTypeIs::holds(const Tease& tease) const { return tease.tease_type() == argument_; }
+
 void FieldTypeIs::perform_query(MatchResultStack& stack, const Tease& tease) const {
-    push_whole_field_result(stack, tease.tease_type() == argument_, tease_property_);
+    push_whole_field_result(stack, holds(tease), tease_property_);
+}
+
+void FieldTypeIs::perform_test(TruthStack& stack, const Tease& tease) const { stack.push(holds(tease)); }
+
+bool FieldTotmIs::holds(const Tease& tease) const {
+    const TotmStatus status = tease.totm_status();
+    switch (argument_) {
+        case TotmCondition::WINNER: return status == TotmStatus::WINNER;
+        case TotmCondition::NOMINEE: return status == TotmStatus::NOMINEE;
+        case TotmCondition::EITHER: return status != TotmStatus::NONE;
+    }
+    return false;
 }
 
 void FieldTotmIs::perform_query(MatchResultStack& stack, const Tease& tease) const {
-    const TotmStatus status = tease.totm_status();
-    bool holds = false;
-    switch (argument_) {
-        case TotmCondition::WINNER: holds = status == TotmStatus::WINNER; break;
-        case TotmCondition::NOMINEE: holds = status == TotmStatus::NOMINEE; break;
-        case TotmCondition::EITHER: holds = status != TotmStatus::NONE; break;
-    }
-    push_whole_field_result(stack, holds, TeaseProperty::TOTM_STATUS);
+    push_whole_field_result(stack, holds(tease), TeaseProperty::TOTM_STATUS);
+}
+
+void FieldTotmIs::perform_test(TruthStack& stack, const Tease& tease) const { stack.push(holds(tease)); }
+
+bool FieldStatusIs::holds(const Tease& tease) const {
+    return (argument_ == TeaseStatusCondition::DELETED) == tease.is_deleted();
 }
 
 void FieldStatusIs::perform_query(MatchResultStack& stack, const Tease& tease) const {
-    const bool holds = (argument_ == TeaseStatusCondition::DELETED) == tease.is_deleted();
-    push_whole_field_result(stack, holds, TeaseProperty::IS_DELETED);
+    push_whole_field_result(stack, holds(tease), TeaseProperty::IS_DELETED);
+}
+
+void FieldStatusIs::perform_test(TruthStack& stack, const Tease& tease) const { stack.push(holds(tease)); }
+
+bool FieldAuthorStatusIs::holds(const Tease& tease) const {
+    const AuthorStatus status = tease.author().status();
+    switch (argument_) {
+        case AuthorStatusCondition::ACTIVE: return status == AuthorStatus::ACTIVE;
+        case AuthorStatusCondition::UNKNOWN: return status == AuthorStatus::UNKNOWN;
+        case AuthorStatusCondition::GONE: return status == AuthorStatus::GONE;
+    }
+    return false;
 }
 
 void FieldAuthorStatusIs::perform_query(MatchResultStack& stack, const Tease& tease) const {
-    const AuthorStatus status = tease.author().status();
-    bool holds = false;
-    switch (argument_) {
-        case AuthorStatusCondition::ACTIVE: holds = status == AuthorStatus::ACTIVE; break;
-        case AuthorStatusCondition::UNKNOWN: holds = status == AuthorStatus::UNKNOWN; break;
-        case AuthorStatusCondition::GONE: holds = status == AuthorStatus::GONE; break;
-    }
-    push_whole_field_result(stack, holds, TeaseProperty::AUTHOR_STATUS);
+    push_whole_field_result(stack, holds(tease), TeaseProperty::AUTHOR_STATUS);
 }
+
+void FieldAuthorStatusIs::perform_test(TruthStack& stack, const Tease& tease) const { stack.push(holds(tease)); }
 
 }  // namespace torvix

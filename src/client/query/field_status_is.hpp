@@ -26,8 +26,12 @@ class FieldTypeIs final : public IQuery {
 public:
     FieldTypeIs(TeaseProperty tease_property, TeaseType argument) : tease_property_(tease_property), argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     TeaseProperty tease_property_;
     TeaseType argument_;
 };
@@ -36,8 +40,12 @@ class FieldTotmIs final : public IQuery {
 public:
     explicit FieldTotmIs(TotmCondition argument) : argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     TotmCondition argument_;
 };
 
@@ -46,8 +54,12 @@ class FieldStatusIs final : public IQuery {
 public:
     explicit FieldStatusIs(TeaseStatusCondition argument) : argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     TeaseStatusCondition argument_;
 };
 
@@ -55,8 +67,12 @@ class FieldAuthorStatusIs final : public IQuery {
 public:
     explicit FieldAuthorStatusIs(AuthorStatusCondition argument) : argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     AuthorStatusCondition argument_;
 };
 

@@ -39,14 +39,28 @@ void FieldStrIs::perform_query(MatchResultStack& stack, const Tease& tease) cons
                      holds ? std::vector<Indices>{{0, static_cast<int>(code_point_count(value))}} : std::vector<Indices>{});
 }
 
+void FieldStrIs::perform_test(TruthStack& stack, const Tease& tease) const {
+    stack.push(lower_cased_text_of(stack.resources(), tease_property_, tease) == lower_cased_argument_);
+}
+
 void FieldStrContains::perform_query(MatchResultStack& stack, const Tease& tease) const {
     if (searcher_.needle().empty()) {
         stack.push(std::make_unique<TrueMatchResult>());
         return;
     }
+    const auto value = std::get<std::string_view>(get_value_of_tease_property(tease_property_, tease));
     std::vector<Indices> spans;
-    const bool holds = searcher_.find_all(lower_cased_text_of(stack.resources(), tease_property_, tease), spans);
+    const bool holds = searcher_.find_all_ignoring_case(value, spans, stack.resources().lower_case_buffer());
     push_item_result(stack, holds, tease_property_, std::move(spans));
+}
+
+void FieldStrContains::perform_test(TruthStack& stack, const Tease& tease) const {
+    if (searcher_.needle().empty()) {
+        stack.push(true);
+        return;
+    }
+    const auto value = std::get<std::string_view>(get_value_of_tease_property(tease_property_, tease));
+    stack.push(searcher_.occurs_ignoring_case(value, stack.resources().lower_case_buffer()));
 }
 
 void FieldStrMatches::perform_query(MatchResultStack& stack, const Tease& tease) const {
@@ -54,6 +68,11 @@ void FieldStrMatches::perform_query(MatchResultStack& stack, const Tease& tease)
     std::vector<Indices> spans;
     const bool holds = find_all_regex_matches(*regex_, value, stack.resources().match_data(), spans);
     push_item_result(stack, holds, tease_property_, std::move(spans));
+}
+
+void FieldStrMatches::perform_test(TruthStack& stack, const Tease& tease) const {
+    const auto value = std::get<std::string_view>(get_value_of_tease_property(tease_property_, tease));
+    stack.push(has_regex_match(*regex_, value, stack.resources().match_data()));
 }
 
 }  // namespace torvix

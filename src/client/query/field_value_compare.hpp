@@ -17,8 +17,12 @@ public:
     FieldUnsignedIntCompare(TeaseProperty tease_property, Comparison comparison, std::int64_t argument)
         : tease_property_(tease_property), comparison_(comparison), argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     TeaseProperty tease_property_;
     Comparison comparison_;
     std::int64_t argument_;
@@ -30,8 +34,12 @@ public:
     FieldUnsignedFloatCompare(TeaseProperty tease_property, Comparison comparison, double argument)
         : tease_property_(tease_property), comparison_(comparison), argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     TeaseProperty tease_property_;
     Comparison comparison_;
     double argument_;
@@ -43,8 +51,12 @@ public:
     FieldDateCompare(TeaseProperty tease_property, Comparison comparison, PartialDate argument)
         : tease_property_(tease_property), comparison_(comparison), argument_(argument) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
+    [[nodiscard]] bool has_test() const override { return true; }
+    void perform_test(TruthStack& stack, const Tease& tease) const override;
 
 private:
+    [[nodiscard]] bool holds(const Tease& tease) const;
+
     TeaseProperty tease_property_;
     Comparison comparison_;
     PartialDate argument_;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "client/query/postfix_error.hpp"
+#include "client/query/query.hpp"
 #include "client/query/query_resources.hpp"
+#include "client/query/truth_stack.hpp"
 
 namespace torvix {
 
@@ -19,23 +21,61 @@ std::size_t block_size_for(std::size_t tease_count, unsigned thread_count) {
     return std::clamp<std::size_t>(tease_count / (std::size_t{thread_count} * 64), 1, 256);
 }
 
-// What evaluating the chain gave for one tease: a result, or the error it raised.
+// What evaluating the chain gave for one tease: a result, or the error it raised, or neither for
+// a tease that surely does not match.
 struct TeaseOutcome {
     std::unique_ptr<IMatchResult> result;
     std::exception_ptr error;
 };
 
-TeaseOutcome evaluate(const QueryChain& query_chain, const Tease& tease, QueryResources& resources) {
-    MatchResultStack stack(resources);
-    try {
-        // No short-circuit: every node sees every tease.
-        for (const auto& node : query_chain) node->perform_query(stack, tease);
-        if (stack.size() != 1) throw PostfixError("Bad expression: Expected a single result remaining on the stack");
-        return {stack.pop(), nullptr};
-    } catch (...) {
-        return {nullptr, std::current_exception()};
+// Evaluates the chain for one tease after another on one thread. When every node offers a quick
+// test, each tease is tested first and only a matching one is evaluated in full, so that a tease
+// that does not match costs no match records. The stacks keep their storage from tease to tease.
+class TeaseEvaluator {
+public:
+    TeaseEvaluator(const QueryChain& query_chain, const LowerCasedTextCache* cache)
+        : query_chain_(query_chain),
+          resources_(cache),
+          truths_(resources_),
+          results_(resources_),
+          is_testable_(!query_chain.empty() && std::all_of(query_chain.begin(), query_chain.end(),
+                                                           [](const auto& node) { return node->has_test(); })) {}
+    TeaseEvaluator(const TeaseEvaluator&) = delete;
+    TeaseEvaluator& operator=(const TeaseEvaluator&) = delete;
+
+    // Nothing at all for a tease that does not match.
+    TeaseOutcome evaluate(const Tease& tease) {
+        if (is_testable_ && is_surely_no_match(tease)) return {};
+        results_.clear();
+        try {
+            // No short-circuit: every node sees every tease.
+            for (const auto& node : query_chain_) node->perform_query(results_, tease);
+            if (results_.size() != 1) {
+                throw PostfixError("Bad expression: Expected a single result remaining on the stack");
+            }
+            return {results_.pop(), nullptr};
+        } catch (...) {
+            return {nullptr, std::current_exception()};
+        }
     }
-}
+
+private:
+    bool is_surely_no_match(const Tease& tease) {
+        truths_.clear();
+        try {
+            for (const auto& node : query_chain_) node->perform_test(truths_, tease);
+        } catch (...) {
+            return false;  // the full evaluation reports the error
+        }
+        return truths_.tells() && !truths_.top();
+    }
+
+    const QueryChain& query_chain_;
+    QueryResources resources_;
+    TruthStack truths_;
+    MatchResultStack results_;
+    bool is_testable_;
+};
 
 // Takes up the outcomes in catalogue order: progress, the limit and the numbering of matches.
 class RunCollector {
@@ -60,7 +100,7 @@ public:
     // False when the tease would exceed the limit and the run must stop.
     bool take(std::size_t position, TeaseOutcome outcome) {
         if (outcome.error) std::rethrow_exception(outcome.error);
-        if (!outcome.result->is_match()) return true;
+        if (!outcome.result || !outcome.result->is_match()) return true;
         const std::int64_t match_count = outcome.result->get_match_count();
         if (result_.total_match_count + match_count > result_.max_match_count) {
             result_.was_max_match_count_reached = true;
@@ -143,7 +183,7 @@ private:
     }
 
     void work() {
-        QueryResources resources(&cache_);
+        TeaseEvaluator evaluator(query_chain_, &cache_);
         while (!stopping_.load(std::memory_order_relaxed)) {
             const std::size_t block = next_block_.fetch_add(1);
             if (block >= block_count_) return;
@@ -153,7 +193,7 @@ private:
             } else {
                 const std::size_t end = std::min(list_of_teases_.size(), (block + 1) * block_size_);
                 for (std::size_t position = block * block_size_; position < end; ++position) {
-                    outcomes_[position] = evaluate(query_chain_, list_of_teases_[position], resources);
+                    outcomes_[position] = evaluator.evaluate(list_of_teases_[position]);
                 }
             }
             block_done_[block].store(true, std::memory_order_release);
@@ -195,7 +235,7 @@ PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_
 
     RunCollector collector(list_of_teases, max_match_count, progress_callback);
     if (thread_count_ <= 1 || list_of_teases.size() <= 1) {
-        QueryResources resources(cache);
+        TeaseEvaluator evaluator(query_chain, cache);
         const std::size_t block_size = block_size_for(list_of_teases.size(), 1);
         for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
             if (position % block_size == 0 && stop_token.stop_requested()) {
@@ -203,7 +243,7 @@ PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_
                 break;
             }
             collector.report_progress_before(position);
-            if (!collector.take(position, evaluate(query_chain, list_of_teases[position], resources))) break;
+            if (!collector.take(position, evaluator.evaluate(list_of_teases[position]))) break;
         }
     } else {
         ParallelEvaluation evaluation(list_of_teases, query_chain, *cache, thread_count_, stop_token);

@@ -35,10 +35,13 @@ public:
 // the queried count, the progress reports and any error are exactly those of one thread going
 // through the teases in order. Progress is reported on the calling thread.
 //
-// Plain-text conditions read lower-cased texts from a cache. Give the executor a long-lived
-// cache made for the catalogue so that each text is lower-cased once per program run; without
-// one (or with one made for another catalogue) each run makes its own, and each text is
-// lower-cased once per run.
+// The "is" conditions read lower-cased short fields from a cache. Give the executor a long-lived
+// cache made for the catalogue so that each field is lower-cased once per program run; without
+// one (or with one made for another catalogue) each run makes its own. Page texts are searched
+// as they are and need no cache.
+//
+// When every node of the chain offers a quick test (every chain without a page-text condition),
+// each tease is tested first and only the matching ones are evaluated with their match records.
 class PostfixQueryExecutor final : public IPostfixQueryExecutor {
 public:
     // thread_count 0 means one per hardware thread.

@@ -20,15 +20,4 @@ const LowerCasedFields& QueryResources::lower_cased_fields(const Tease& tease) {
     return fields_;
 }
 
-const LowerCasedPageTexts& QueryResources::lower_cased_page_texts(const Tease& tease) {
-    if (cache_ != nullptr) {
-        if (const auto* page_texts = cache_->try_get_page_texts(tease)) return *page_texts;
-    }
-    if (pages_tease_ != &tease) {
-        page_texts_ = lower_case_page_texts(tease);
-        pages_tease_ = &tease;
-    }
-    return page_texts_;
-}
-
 }  // namespace torvix

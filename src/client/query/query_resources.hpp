@@ -11,8 +11,9 @@
 namespace torvix {
 
 // What the conditions need while evaluating teases on one thread: the regular-expression match
-// data (one per thread, since matching writes into it) and the lower-cased texts, read from the
-// shared cache when there is one and otherwise made for the tease at hand.
+// data (one per thread, since matching writes into it), the lower-cased short fields, read from
+// the shared cache when there is one and otherwise made for the tease at hand, and a buffer for
+// the texts that a search has to lower-case.
 class QueryResources {
 public:
     // The cache is borrowed and may be null.
@@ -23,7 +24,8 @@ public:
     // Made on first use, so that runs without a pattern never allocate a JIT stack.
     [[nodiscard]] RegexMatchData& match_data();
     [[nodiscard]] const LowerCasedFields& lower_cased_fields(const Tease& tease);
-    [[nodiscard]] const LowerCasedPageTexts& lower_cased_page_texts(const Tease& tease);
+    // Reused from text to text, so that lower-casing the odd text costs no allocation.
+    [[nodiscard]] std::string& lower_case_buffer() { return lower_case_buffer_; }
 
 private:
     const LowerCasedTextCache* cache_;
@@ -31,8 +33,7 @@ private:
     // Texts made for the last tease asked about when the cache cannot serve it.
     const Tease* fields_tease_ = nullptr;
     LowerCasedFields fields_;
-    const Tease* pages_tease_ = nullptr;
-    LowerCasedPageTexts page_texts_;
+    std::string lower_case_buffer_;
 };
 
 }  // namespace torvix

@@ -51,4 +51,10 @@ bool find_all_regex_matches(const CompiledRegex& regex, std::string_view subject
     return found_any;
 }
 
+bool has_regex_match(const CompiledRegex& regex, std::string_view subject, RegexMatchData& match_data) {
+    if (regex.match(subject, 0, 0, match_data) < 0) return false;
+    const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer_8(match_data.get());
+    return ovector[1] >= ovector[0];
+}
+
 }  // namespace torvix

@@ -18,4 +18,7 @@ namespace torvix {
 bool find_all_regex_matches(const CompiledRegex& regex, std::string_view subject, RegexMatchData& match_data,
                             std::vector<Indices>& list_of_indices);
 
+// Whether find_all_regex_matches would find anything, from its first attempt alone.
+[[nodiscard]] bool has_regex_match(const CompiledRegex& regex, std::string_view subject, RegexMatchData& match_data);
+
 }  // namespace torvix

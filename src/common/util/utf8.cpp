@@ -2,6 +2,12 @@
 
 #include <utf8proc.h>
 
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace torvix {
 
 char32_t decode_utf8(std::string_view text, std::size_t& position) {
@@ -129,6 +135,52 @@ std::string map_code_points(std::string_view text, Map map) {
 }
 
 }  // namespace
+
+bool has_code_point_lowering_into_ascii(std::string_view text) {
+    // The UTF-8 forms of CODE_POINTS_LOWERING_INTO_ASCII start with 0xC4 and 0xE2; one pass looks
+    // for both lead bytes (0xE2 is common: it starts the typographic quotes and dashes).
+    constexpr unsigned char DOTTED_I_LEAD = 0xC4;
+    constexpr unsigned char KELVIN_LEAD = 0xE2;
+    const auto is_at = [&](std::size_t i) {
+        return text.substr(i, 2) == "\xC4\xB0" || text.substr(i, 3) == "\xE2\x84\xAA";
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i dotted_i_lead = _mm_set1_epi8(static_cast<char>(DOTTED_I_LEAD));
+    const __m128i kelvin_lead = _mm_set1_epi8(static_cast<char>(KELVIN_LEAD));
+    const auto holds_at_lead_in_block = [&](std::size_t block_start) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + block_start));
+        auto bits = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, dotted_i_lead), _mm_cmpeq_epi8(block, kelvin_lead))));
+        for (; bits != 0; bits &= bits - 1) {
+            if (is_at(block_start + static_cast<std::size_t>(std::countr_zero(bits)))) return true;
+        }
+        return false;
+    };
+    if (text.size() >= 16) {
+        for (; i + 16 <= text.size(); i += 16) {
+            if (holds_at_lead_in_block(i)) return true;
+        }
+        // The rest: one more block, overlapping the last one.
+        return i < text.size() && holds_at_lead_in_block(text.size() - 16);
+    }
+#endif
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte == DOTTED_I_LEAD || byte == KELVIN_LEAD) && is_at(i)) return true;
+    }
+    return false;
+}
+
+std::vector<char32_t> code_points_lowering_to(char32_t lower_cased) {
+    constexpr char32_t LAST_CODE_POINT_WITH_CASE = 0x1FFFF;
+    std::vector<char32_t> code_points;
+    for (char32_t code_point = 0; code_point <= LAST_CODE_POINT_WITH_CASE; ++code_point) {
+        if (code_point == 0xD800) code_point = 0xE000;  // surrogates are not code points of text
+        if (to_lower_code_point(code_point) == lower_cased) code_points.push_back(code_point);
+    }
+    return code_points;
+}
 
 std::string to_lower(std::string_view text) { return map_code_points(text, to_lower_code_point); }
 

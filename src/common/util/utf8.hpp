@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvix {
 
@@ -38,6 +39,16 @@ char32_t to_lower_code_point(char32_t code_point);
 char32_t to_upper_code_point(char32_t code_point);
 std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);
+
+// The code points outside ASCII whose lower-case mapping is in ASCII: capital I with dot above
+// (to i) and the Kelvin sign (to k). Everywhere else ASCII and non-ASCII lower-case apart.
+inline constexpr char32_t CODE_POINTS_LOWERING_INTO_ASCII[] = {0x0130, 0x212A};
+// Whether the text holds one of them, encoded as UTF-8.
+bool has_code_point_lowering_into_ascii(std::string_view text);
+
+// Every code point whose lower-case mapping is the given one, in increasing order (none past
+// U+1FFFF has a case).
+std::vector<char32_t> code_points_lowering_to(char32_t lower_cased);
 
 bool is_unicode_white_space(char32_t code_point);
 // Letters, numbers (every Unicode number category) and the underscore: a word character.

@@ -194,6 +194,38 @@ TEST_F(ComparatorTest, ConditionsOnAStackWithoutACacheMatchTheCachedRun) {
     }
 }
 
+// Chains without page conditions are tested tease by tease before any match record is made: the
+// bare truth of every such chain must be that of its full evaluation.
+TEST_F(ComparatorTest, QuickTestsTellTheTruthOfTheFullEvaluation) {
+    for (const std::string query :
+         {"title is 'THE CAT'", "title is ''", "title contains a", "title contains ''", "title matches '^d'",
+          "title matches 'x*'", "summary contains CAT", "author is alice", "author contains o", "author matches '^$'",
+          "tag contains s", "tag contains ''", "tag is CATS", "tag matches '^s'", "tag matches 'q'", "rating >= 4.5",
+          "teaseId = 2", "authorId <= 10", "date > 2014-3-5", "type is nyx", "totm is either", "status is deleted",
+          "authorStatus is gone", "not title contains cat", "title contains a or tag is dog",
+          "(title contains cat or tag is dog) and not (rating < 4 or author contains b)"}) {
+        ArgTokenStream stream(query, variables_);
+        stream.set_keep_delimiters("()");
+        const PostfixQuery postfix = InfixQueryParser().convert_to_postfix(stream);
+        std::vector<bool> truths;
+        std::vector<bool> full_truths;
+        for (const auto& tease : teases_) {
+            QueryResources resources;
+            TruthStack truth_stack(resources);
+            MatchResultStack result_stack(resources);
+            for (const auto& node : postfix.query_chain) {
+                ASSERT_TRUE(node->has_test()) << query;
+                node->perform_test(truth_stack, tease);
+                node->perform_query(result_stack, tease);
+            }
+            ASSERT_TRUE(truth_stack.tells()) << query;
+            truths.push_back(truth_stack.top());
+            full_truths.push_back(result_stack.pop()->is_match());
+        }
+        EXPECT_EQ(truths, full_truths) << query;
+    }
+}
+
 struct ArgumentErrorCase {
     std::string query;
     std::string message;

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "client/query/field_list_compare.hpp"
 #include "client/query/text_search.hpp"
 #include "query_test_catalogue.hpp"
 
@@ -31,50 +32,66 @@ TEST(LowerCasedTextCacheTest, MakesEachTeasesTextsOnceAndOnlyForItsCatalogue) {
     EXPECT_EQ(fields->author_name, "some author");
     EXPECT_EQ(fields->list_of_tags, (std::vector<std::string>{"tag", "über"}));
     EXPECT_EQ(cache.try_get_fields(teases[1]), fields);
-    const auto* pages = cache.try_get_page_texts(teases[2]);
-    ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->to_vector(), (std::vector<std::string>{"page one", "page two"}));
 
     const auto other = mixed_case_catalogue(1);
     EXPECT_EQ(cache.try_get_fields(other[0]), nullptr);
-    EXPECT_EQ(cache.try_get_page_texts(other[0]), nullptr);
     EXPECT_TRUE(cache.is_for(teases));
     EXPECT_FALSE(cache.is_for(other));
     EXPECT_FALSE(cache.is_for(std::span<const Tease>(teases).first(2)));
 }
 
-// The pages are kept in one block: each must still read back as its own lower-cased text,
-// including empty pages and code points that lengthen when lower-cased.
-TEST(LowerCasedTextCacheTest, PageTextsKeepEachPageApart) {
+// Page texts are searched as they are, page by page: each page must get the spans of its own
+// lower-cased text, including empty pages and code points whose lower-casing changes their
+// length or leaves ASCII.
+TEST(LowerCasedTextCacheTest, PageSearchesKeepEachPageApart) {
     const std::vector<std::string> texts{"", "Page ONE", "\u0130STANBUL \u1E9E", "", "\u03A9mega \U0001F600 X\nY", ""};
     auto fields = query_test::tease_fields(1);
     fields.list_of_pages = query_test::pages(texts);
-    const Tease tease(std::move(fields));
-    const LowerCasedPageTexts lowered(tease);
-    ASSERT_EQ(lowered.size(), texts.size());
-    std::vector<std::string> expected;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        EXPECT_EQ(lowered[i], lower_case_text(texts[i])) << i;
-        expected.push_back(lower_case_text(texts[i]));
+    const std::vector<Tease> teases{Tease(std::move(fields))};
+    const LowerCasedTextCache cache(teases);
+    for (const std::string needle : {"e", "i", "\u00df", "\U0001F600 x", "o"}) {
+        const FieldPageListContains condition(needle);
+        QueryResources resources(&cache);
+        MatchResultStack stack(resources);
+        condition.perform_query(stack, teases[0]);
+        ASSERT_EQ(stack.size(), 1U);
+        const auto result = stack.pop();
+        ListOfFieldMatches expected;
+        const LiteralSearcher searcher(lower_case_text(needle));
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            std::vector<Indices> spans;
+            if (searcher.find_all(lower_case_text(texts[i]), spans)) {
+                expected.push_back(std::make_shared<FieldPageListMatch>(teases[0].list_of_pages()[i],
+                                                                        static_cast<int>(i), std::move(spans)));
+            }
+        }
+        ASSERT_EQ(result->is_match(), !expected.empty()) << needle;
+        if (!result->is_match()) continue;
+        const auto& found = static_cast<const TrueMatchResult&>(*result).list_of_field_matches();
+        ASSERT_EQ(found.size(), expected.size()) << needle;
+        for (std::size_t m = 0; m < found.size(); ++m) {
+            const auto& page_match = static_cast<const FieldPageListMatch&>(*found[m]);
+            const auto& expected_match = static_cast<const FieldPageListMatch&>(*expected[m]);
+            EXPECT_EQ(&page_match.page(), &expected_match.page()) << needle;
+            EXPECT_EQ(page_match.index_of_page(), expected_match.index_of_page()) << needle;
+            EXPECT_EQ(page_match.list_of_indices(), expected_match.list_of_indices()) << needle;
+        }
     }
-    EXPECT_EQ(lowered.to_vector(), expected);
-    EXPECT_EQ(lowered[1], "page one");
-    EXPECT_TRUE(LowerCasedPageTexts().empty());
 }
 
 TEST(LowerCasedTextCacheTest, ThreadsAskingAtOnceShareOneCopy) {
     const auto teases = mixed_case_catalogue(200);
     const LowerCasedTextCache cache(teases);
-    std::vector<std::vector<const LowerCasedPageTexts*>> seen(4);
+    std::vector<std::vector<const LowerCasedFields*>> seen(4);
     std::vector<std::thread> threads;
     for (std::size_t t = 0; t < seen.size(); ++t) {
         threads.emplace_back([&, t] {
-            for (const auto& tease : teases) seen[t].push_back(cache.try_get_page_texts(tease));
+            for (const auto& tease : teases) seen[t].push_back(cache.try_get_fields(tease));
         });
     }
     for (auto& thread : threads) thread.join();
     for (std::size_t t = 1; t < seen.size(); ++t) EXPECT_EQ(seen[t], seen[0]);
-    EXPECT_EQ(seen[0][199]->to_vector(), (std::vector<std::string>{"page one", "page two"}));
+    EXPECT_EQ(seen[0][199]->list_of_tags, (std::vector<std::string>{"tag", "\u00fcber"}));
 }
 
 }  // namespace

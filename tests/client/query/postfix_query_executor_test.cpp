@@ -116,6 +116,29 @@ TEST(PostfixQueryExecutorTest, ChainLeavingOtherThanOneResultFails) {
     }
 }
 
+// Chains of real conditions are tested before they are evaluated in full; a malformed one must
+// still fail with the message of the full evaluation.
+TEST(PostfixQueryExecutorTest, MalformedChainsOfTestedConditionsFailAsBefore) {
+    const query_test::QueryTestVariables variables;
+    ArgTokenStream stream("rating >= 0 and rating >= 0", variables);
+    const QueryChain chain = InfixQueryParser().convert_to_postfix(stream).query_chain;
+    ASSERT_EQ(chain.size(), 3U);
+    const struct {
+        QueryChain chain;
+        std::string message;
+    } cases[] = {
+        {{chain[0], chain[1]}, "Bad expression: Expected a single result remaining on the stack"},
+        {{chain[0], chain[2]}, "Bad expression: AND requires at least two match results on the stack"},
+        {{chain[0], chain[1], chain[2], chain[2]}, "Bad expression: AND requires at least two match results on the stack"},
+    };
+    for (const auto& c : cases) {
+        for (const unsigned threads : {1U, 3U}) {
+            const RunOutcome r = run_query(catalogue_of_size(5), c.chain, 10, threads);
+            EXPECT_EQ(r.error, c.message) << threads;
+        }
+    }
+}
+
 // Spread over threads or not, a run gives the same list, counts, progress and errors.
 TEST(PostfixQueryExecutorTest, ThreadCountNeverChangesTheOutcome) {
     const auto teases = catalogue_of_size(3001);

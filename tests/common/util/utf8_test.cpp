@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace torvix {
 namespace {
 
@@ -73,6 +78,50 @@ TEST(Utf8, SimpleCaseMappingKeepsCodePointCount) {
 TEST(Utf8, CaseMappingKeepsInvalidBytes) {
     const std::string text = "A\xff" "B";
     EXPECT_EQ(to_lower(text), "a\xff" "b");
+}
+
+TEST(Utf8, OnlyTheListedCodePointsLowerCaseFromBeyondAsciiIntoIt) {
+    std::vector<char32_t> found;
+    for (char32_t code_point = 0x80; code_point <= 0x10FFFF; ++code_point) {
+        if (code_point == 0xD800) code_point = 0xE000;
+        if (to_lower_code_point(code_point) < 0x80) found.push_back(code_point);
+    }
+    EXPECT_EQ(found, std::vector<char32_t>(std::begin(CODE_POINTS_LOWERING_INTO_ASCII),
+                                           std::end(CODE_POINTS_LOWERING_INTO_ASCII)));
+    for (const char32_t code_point : CODE_POINTS_LOWERING_INTO_ASCII) {
+        std::string text = "text ";
+        append_utf8(text, code_point);
+        EXPECT_TRUE(has_code_point_lowering_into_ascii(text)) << text;
+        EXPECT_TRUE(has_code_point_lowering_into_ascii(text.substr(5))) << text;
+        EXPECT_FALSE(has_code_point_lowering_into_ascii(text.substr(0, text.size() - 1))) << text;
+    }
+    for (const std::string text : {"", "plain ASCII", "\u00c4\u00b0 \u2184\u00aa \u212b", "\xC4 \xE2\x84"}) {
+        EXPECT_FALSE(has_code_point_lowering_into_ascii(text)) << text;
+    }
+}
+
+TEST(Utf8, FindsEveryCodePointLowerCasingToAGivenOne) {
+    const struct {
+        char32_t lower_cased;
+        std::vector<char32_t> expected;
+    } cases[] = {
+        {U'k', {U'K', U'k', 0x212A}},
+        {U'i', {U'I', U'i', 0x0130}},
+        {U'\u00f6', {U'\u00d6', U'\u00f6'}},
+        {U'\u00df', {U'\u00df', 0x1E9E}},
+        {U'\u03c3', {U'\u03a3', U'\u03c3'}},
+        {U'\u03c2', {U'\u03c2'}},
+        {U'\u732b', {U'\u732b'}},
+        {U'\U0001F600', {U'\U0001F600'}},
+        {U'\U0001E922', {U'\U0001E900', U'\U0001E922'}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(code_points_lowering_to(c.lower_cased), c.expected) << static_cast<std::uint32_t>(c.lower_cased);
+    }
+    // The search for them stops at U+1FFFF: nothing past it has a case.
+    for (char32_t code_point = 0x20000; code_point <= 0x10FFFF; ++code_point) {
+        ASSERT_EQ(to_lower_code_point(code_point), code_point) << static_cast<std::uint32_t>(code_point);
+    }
 }
 
 TEST(Utf8, ClassifiesWhiteSpaceAndWordCharacters) {

@@ -63,7 +63,7 @@ RawQueryPanel::RawQueryPanel(QWidget* parent, std::span<const Tease> list_of_tea
       list_of_active_sort_keys_(list_of_active_sort_keys),
       variables_changed_(variables_changed),
       run_dialogs_(run_dialogs ? std::move(run_dialogs) : std::make_unique<QueryRunDialogs>()),
-      // Each text is lower-cased once per program run, not once per query.
+      // Each short field is lower-cased once per program run, not once per query.
       postfix_query_executor_(std::make_shared<const LowerCasedTextCache>(list_of_teases)),
       query_input_suggester_(user_variables, infix_query_parser_) {
     setObjectName("query_panel");
