@@ -233,8 +233,6 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
         "$LOAD_CPU" "$XZ_CPU" "$(echo "$LOAD_CPU / $XZ_CPU" | bc -l)"
     printf '| Peak memory during load / JSON | %d MB | %d MB | %.2f× | ≤ 2.5× | |\n' \
         "$((LOAD_PEAK / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOAD_PEAK / $JSON_BYTES" | bc -l)"
-    printf '| Memory after load and lower-casing every text / JSON | %d MB | %d MB | %.2f× | ≤ 2.2× | |\n' \
-        "$((PREPARED_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$PREPARED_RSS / $JSON_BYTES" | bc -l)"
     printf '| Memory after loading the tease file / JSON | %d MB | %d MB | %.2f× | ≤ 1.3× | |\n' \
         "$((LOADED_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOADED_RSS / $JSON_BYTES" | bc -l)"
     printf '| Memory after 20 mixed queries, results dropped, 2 s idle / JSON | %d MB | %d MB | %.2f× | ≤ 1.5× | |\n' \
@@ -247,9 +245,11 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
             "| `\(.query)` / literal text query | \(.medianSeconds * 1000 * 10 | round / 10) ms | \($literal * 1000 | floor) ms | \((.medianSeconds / $literal * 1000 | round) / 1000)× | ≤ 0.03× | \(.matchCount) |"
         end' "$WORK/query.json"
     echo
-    echo "Lower-casing every text once took $(jq '.prepareSeconds * 1000 | floor' "$WORK/query.json") ms." \
-        "Resident memory after all the queries (their results freed): $((FINAL_RSS / 1000000)) MB" \
-        "($(printf %.2f "$(echo "$FINAL_RSS / $JSON_BYTES" | bc -l)")× JSON); peak $(($(jq '.peakResidentBytes' "$WORK/query.json") / 1000000)) MB."
+    echo "Lower-casing the short fields (titles, summaries, authors, tags) once took" \
+        "$(jq '.prepareSeconds * 1000 | floor' "$WORK/query.json") ms; page texts are searched as they are." \
+        "Resident memory after preparing: $((PREPARED_RSS / 1000000)) MB; right after the last query of the suite" \
+        "(its results freed): $((FINAL_RSS / 1000000)) MB ($(printf %.2f "$(echo "$FINAL_RSS / $JSON_BYTES" | bc -l)")× JSON);" \
+        "peak $(($(jq '.peakResidentBytes' "$WORK/query.json") / 1000000)) MB."
     # The GUI section of an earlier gui run is kept.
     if [ -f "$RESULTS" ] && grep -q "^$GUI_HEADING\$" "$RESULTS"; then
         echo
