@@ -34,6 +34,7 @@ torvix_tests(updater
   SOURCES
     client/updater/updater_test_support.cpp
     client/updater/file_hasher_test.cpp
+    client/updater/contained_path_test.cpp
     client/updater/temp_directory_test.cpp
     client/updater/update_sequence_schema_test.cpp
     client/updater/perform_update_test.cpp

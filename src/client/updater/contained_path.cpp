@@ -31,12 +31,18 @@ std::optional<std::filesystem::path> try_join_inside(const std::filesystem::path
                                                      const std::filesystem::path& filename) {
     if (!is_lexically_contained(filename)) return std::nullopt;
     const std::filesystem::path joined = directory.empty() ? filename : directory / filename;
+    // Both sides absolute first: a relative parent that does not exist yet would otherwise stay
+    // relative and never compare as inside.
     std::error_code error;
-    const std::filesystem::path resolved_directory =
-        std::filesystem::weakly_canonical(directory.empty() ? "." : directory, error);
+    const std::filesystem::path absolute_directory = std::filesystem::absolute(directory.empty() ? "." : directory, error);
+    if (error) return std::nullopt;
+    const std::filesystem::path resolved_directory = std::filesystem::weakly_canonical(absolute_directory, error);
     if (error) return std::nullopt;
     const std::filesystem::path parent = joined.parent_path();
-    const std::filesystem::path resolved_parent = std::filesystem::weakly_canonical(parent.empty() ? "." : parent, error);
+    const std::filesystem::path absolute_parent =
+        parent.empty() ? absolute_directory : std::filesystem::absolute(parent, error);
+    if (error) return std::nullopt;
+    const std::filesystem::path resolved_parent = std::filesystem::weakly_canonical(absolute_parent, error);
     if (error) return std::nullopt;
     const std::filesystem::path relative = resolved_parent.lexically_relative(resolved_directory);
     if (relative.empty() || *relative.begin() == "..") return std::nullopt;
