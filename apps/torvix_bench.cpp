@@ -143,7 +143,7 @@ int run_load(const std::vector<std::string>& arguments) {
     for (const Tease& tease : teases) {
         pages += static_cast<std::int64_t>(tease.list_of_pages().size());
         for (const TeasePage& page : tease.list_of_pages())
-            page_text_bytes += static_cast<std::int64_t>(page.text.size());
+            page_text_bytes += static_cast<std::int64_t>(page.text().size());
     }
 
     OrderedJson report;

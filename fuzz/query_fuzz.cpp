@@ -121,7 +121,7 @@ void check_page_matches(const TeaseMatch& match) {
         require(index >= 0 && static_cast<std::size_t>(index) < pages.size() &&
                     &pages[static_cast<std::size_t>(index)] == &page_match.page(),
                 "a page match names a page of its tease");
-        const auto length = static_cast<int>(code_point_count(page_match.page().text));
+        const auto length = static_cast<int>(code_point_count(page_match.page().text()));
         for (const Indices& span : page_match.list_of_indices()) {
             require(span.is_whole_match() ||
                         (span.start_index >= 0 && span.start_index <= span.end_index && span.end_index <= length),

@@ -32,7 +32,12 @@ std::string describe(const std::vector<Tease>& teases) {
                 std::to_string(static_cast<int>(tease.tease_type())) + "/" + std::to_string(tease.rating()) + "/" +
                 std::to_string(tease.list_of_tags().size()) + "/" + std::to_string(tease.word_count()) + "/" +
                 std::to_string(tease.count_of_images()) + "/" + std::to_string(tease.is_deleted()) + "\n";
-        for (const TeasePage& page : tease.list_of_pages()) text += page.page_ref + ":" + page.text + "\n";
+        for (const TeasePage& page : tease.list_of_pages()) {
+            text += page.page_ref();
+            text += ":";
+            text += page.text();
+            text += "\n";
+        }
     }
     return text;
 }

@@ -30,6 +30,7 @@ torvix_tests(catalogue
   SOURCES
     client/database/tease_property_test.cpp
     client/database/tease_decoder_test.cpp
+    client/database/tease_page_list_test.cpp
     client/database/tease_database_loader_test.cpp
     client/database/overlapped_tease_load_test.cpp
     client/database/catalogue_snapshot_file_test.cpp

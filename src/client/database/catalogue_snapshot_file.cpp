@@ -7,8 +7,13 @@
 #include <xxhash.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace torvix {
 
@@ -186,7 +191,10 @@ void write_catalogue_snapshot(const std::filesystem::path& path, const Catalogue
     } catch (const std::filesystem::filesystem_error& error) {
         throw CatalogueSnapshotError(error.code().message());
     }
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string temporary_name = path.filename().string();
+    temporary_name.insert(temporary_name.begin(), '.');
+    temporary_name += ".XXXXXX";
+    std::string temporary = (path.parent_path() / temporary_name).string();
     // mkstemp makes the file readable and writable by the user alone.
     FileDescriptor file(::mkstemp(temporary.data()));
     if (file.get() < 0) throw CatalogueSnapshotError(system_reason());
@@ -300,29 +308,66 @@ void CatalogueSnapshotReader::read_table_of_contents(std::uint64_t file_size) {
     }
 }
 
+std::vector<Tease> CatalogueSnapshotReader::read_block(const Block& block, BlockBuffers& buffers) const {
+    std::string& packed = buffers.packed;
+    std::string& raw = buffers.raw;
+    packed.resize(static_cast<std::size_t>(block.packed_size));
+    read_at(block.offset, packed.data(), packed.size());
+    if (hash_of(packed) != block.hash) SnapshotByteSource::throw_damaged();
+    raw.resize(static_cast<std::size_t>(block.raw_size));
+    const int unpacked = LZ4_decompress_safe(packed.data(), raw.data(), static_cast<int>(packed.size()),
+                                             static_cast<int>(raw.size()));
+    if (unpacked < 0 || static_cast<std::uint64_t>(unpacked) != block.raw_size) SnapshotByteSource::throw_damaged();
+    SnapshotByteSource source(raw);
+    std::vector<Tease> teases;
+    teases.reserve(static_cast<std::size_t>(block.tease_count));
+    for (std::uint64_t n = 0; n < block.tease_count; ++n) teases.push_back(decoder_.decode(source));
+    if (!source.at_end()) SnapshotByteSource::throw_damaged();
+    return teases;
+}
+
 std::vector<Tease> CatalogueSnapshotReader::read_teases(const std::function<void(int)>& progress) {
+    const std::size_t block_count = list_of_blocks_.size();
+    std::vector<std::vector<Tease>> teases_of_block(block_count);
+    std::atomic<std::size_t> next_block{0};
+    std::atomic<std::size_t> blocks_done{0};
+    std::atomic<bool> failed{false};
+    std::mutex error_mutex;
+    std::exception_ptr first_error;
+    int reported = -1;
+    // Blocks are taken in turn by whichever thread is free; only the calling thread tells the
+    // progress, as the display may be touched by it alone.
+    const auto read_blocks = [&](bool is_caller) {
+        BlockBuffers buffers;
+        try {
+            for (std::size_t i; !failed && (i = next_block++) < block_count;) {
+                teases_of_block[i] = read_block(list_of_blocks_[i], buffers);
+                const std::size_t done = ++blocks_done;
+                if (!is_caller) continue;
+                if (const int percentage = static_cast<int>(done * 100 / block_count); percentage != reported) {
+                    progress(percentage);
+                    reported = percentage;
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(error_mutex);
+            if (!first_error) first_error = std::current_exception();
+            failed = true;
+        }
+    };
+    {
+        std::jthread helper;
+        if (block_count > 1 && std::thread::hardware_concurrency() > 1) helper = std::jthread(read_blocks, false);
+        read_blocks(true);
+    }
+    if (first_error) std::rethrow_exception(first_error);
+    if (reported != 100) progress(100);
+
     std::vector<Tease> teases;
     teases.reserve(static_cast<std::size_t>(tease_count_));
-    std::string packed;
-    std::string raw;
-    int reported = -1;
-    for (std::size_t i = 0; i < list_of_blocks_.size(); ++i) {
-        const Block& block = list_of_blocks_[i];
-        packed.resize(static_cast<std::size_t>(block.packed_size));
-        read_at(block.offset, packed.data(), packed.size());
-        if (hash_of(packed) != block.hash) SnapshotByteSource::throw_damaged();
-        raw.resize(static_cast<std::size_t>(block.raw_size));
-        const int unpacked = LZ4_decompress_safe(packed.data(), raw.data(), static_cast<int>(packed.size()),
-                                                 static_cast<int>(raw.size()));
-        if (unpacked < 0 || static_cast<std::uint64_t>(unpacked) != block.raw_size) SnapshotByteSource::throw_damaged();
-        SnapshotByteSource source(raw);
-        for (std::uint64_t n = 0; n < block.tease_count; ++n) teases.push_back(decoder_.decode(source));
-        if (!source.at_end()) SnapshotByteSource::throw_damaged();
-        const int percentage = static_cast<int>((i + 1) * 100 / list_of_blocks_.size());
-        if (percentage != reported) {
-            progress(percentage);
-            reported = percentage;
-        }
+    for (std::vector<Tease>& block_teases : teases_of_block) {
+        std::move(block_teases.begin(), block_teases.end(), std::back_inserter(teases));
+        block_teases = {};
     }
     return teases;
 }

@@ -16,7 +16,7 @@ namespace torvix {
 
 // Raised to a new number whenever the byte form of a snapshot or of a tease record changes;
 // a snapshot of any other number is ignored and written again.
-inline constexpr std::uint32_t CATALOGUE_SNAPSHOT_VERSION = 1;
+inline constexpr std::uint32_t CATALOGUE_SNAPSHOT_VERSION = 2;
 
 // A line that loading the tease file wrote, kept so that a load from the snapshot writes it again.
 struct LoggedLine {
@@ -52,8 +52,8 @@ public:
 
     [[nodiscard]] const CatalogueSnapshotContent& content() const { return content_; }
 
-    // Every tease in order, telling 0 to 100 of the work done; throws CatalogueSnapshotError
-    // when a block turns out damaged.
+    // Every tease in order, read on two threads where the machine has them, telling 0 to 100 of
+    // the work done; throws CatalogueSnapshotError when a block turns out damaged.
     [[nodiscard]] std::vector<Tease> read_teases(const std::function<void(int)>& progress);
 
 private:
@@ -65,6 +65,13 @@ private:
         std::uint64_t hash = 0;
     };
 
+    // Scratch space of one reading thread.
+    struct BlockBuffers {
+        std::string packed;
+        std::string raw;
+    };
+
+    [[nodiscard]] std::vector<Tease> read_block(const Block& block, BlockBuffers& buffers) const;
     void read_at(std::uint64_t offset, char* data, std::size_t count) const;
     void read_table_of_contents(std::uint64_t file_size);
 

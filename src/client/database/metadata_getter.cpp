@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "client/database/json_string.hpp"
 #include "common/util/iso_date.hpp"
 #include "client/database/tease_property.hpp"
 #include "common/util/utf8.hpp"
@@ -50,6 +51,15 @@ std::string MetadataGetter::get_str(std::string_view key) const {
     if (value == nullptr) fail_missing(key);
     if (value->type() != JsonNode::Type::STRING) fail(key_message(key, " is not a string"));
     return value->string_value();
+}
+
+void MetadataGetter::append_str(std::string_view key, std::string& out, std::size_t max_size) const {
+    const JsonNode* value = find(key);
+    if (value == nullptr) fail_missing(key);
+    if (value->type() != JsonNode::Type::STRING) fail(key_message(key, " is not a string"));
+    const std::size_t start = out.size();
+    append_unescaped_json_string(value->escaped_string(), out);
+    if (out.size() - start > max_size) fail(key_message(key, " is too long"));
 }
 
 std::string MetadataGetter::get_str_or_blank(std::string_view key) const {

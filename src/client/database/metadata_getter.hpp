@@ -30,6 +30,8 @@ public:
 
     [[nodiscard]] std::string get_str(std::string_view key) const;
     [[nodiscard]] std::string get_str_or_blank(std::string_view key) const;
+    // As get_str, but appends the text to `out`; a text longer than `max_size` bytes fails.
+    void append_str(std::string_view key, std::string& out, std::size_t max_size) const;
     [[nodiscard]] std::int64_t get_int(std::string_view key, std::optional<std::int64_t> min_value = std::nullopt,
                                        std::optional<std::int64_t> max_value = std::nullopt,
                                        std::optional<std::int64_t> default_value = std::nullopt) const;

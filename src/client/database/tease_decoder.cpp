@@ -21,6 +21,19 @@ std::int64_t read_type_code(const MetadataGetter& getter, std::string_view key) 
 
 std::int64_t read_count(const MetadataGetter& getter, std::string_view key) { return getter.get_int(key, 0, std::nullopt, 0); }
 
+// The bytes of the pages' references and texts as escaped in the file: no less than they take
+// decoded, so one reservation holds them all.
+std::size_t escaped_page_text_size(const std::vector<const JsonNode*>& page_objects) {
+    std::size_t size = 0;
+    for (const JsonNode* page_object : page_objects) {
+        for (const std::string_view key : {"ref", "txt"}) {
+            const JsonNode* value = page_object->find(key);
+            if (value != nullptr && value->type() == JsonNode::Type::STRING) size += value->escaped_string().size();
+        }
+    }
+    return size;
+}
+
 }  // namespace
 
 std::vector<std::string> split_tags(std::string_view text) {
@@ -57,13 +70,16 @@ Tease load_tease(std::int64_t tease_id, const JsonNode& object, const AuthorMap&
     fields.date = getter.get_date("dat");
     fields.rating = getter.get_float("rvl", 0.0, 5.0, 0.0);
     const std::vector<const JsonNode*> page_objects = getter.get_dict_list_or_empty("pgs");
-    fields.list_of_pages.reserve(page_objects.size());
+    TeasePageListBuilder pages;
+    pages.reserve(page_objects.size(), escaped_page_text_size(page_objects));
     for (const JsonNode* page_object : page_objects) {
         const MetadataGetter page_getter = getter.sub_metadata(*page_object);
-        std::string page_ref = page_getter.get_str("ref");
-        std::string text = page_getter.get_str("txt");
-        fields.list_of_pages.push_back(TeasePage{std::move(page_ref), std::move(text)});
+        const std::string page_ref = page_getter.get_str("ref");
+        pages.add(page_ref, [&page_getter](std::string& out) {
+            page_getter.append_str("txt", out, TeasePageList::MAX_PART_SIZE);
+        });
     }
+    fields.list_of_pages = pages.build();
     fields.count_of_images = read_count(getter, "imr");
     fields.count_of_unique_images = read_count(getter, "imu");
     fields.count_of_audio = read_count(getter, "aur");

@@ -33,6 +33,25 @@ bool decode_flag(std::uint8_t raw) {
     return raw == 1;
 }
 
+TeasePageList decode_pages(SnapshotByteSource& source) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> list_of_sizes(source.get_count(2 * sizeof(std::uint32_t)));
+    std::uint64_t byte_count = 0;
+    for (auto& [ref_size, text_size] : list_of_sizes) {
+        ref_size = source.get<std::uint32_t>();
+        text_size = source.get<std::uint32_t>();
+        byte_count += std::uint64_t{ref_size} + text_size;
+    }
+    std::string_view block = source.get_text();
+    if (block.size() != byte_count) SnapshotByteSource::throw_damaged();
+    TeasePageListBuilder builder;
+    builder.reserve(list_of_sizes.size(), block.size());
+    for (const auto& [ref_size, text_size] : list_of_sizes) {
+        builder.add(block.substr(0, ref_size), block.substr(ref_size, text_size));
+        block.remove_prefix(std::size_t{ref_size} + text_size);
+    }
+    return builder.build();
+}
+
 }  // namespace
 
 void TeaseRecordEncoder::encode(const Tease& tease, SnapshotByteSink& sink) {
@@ -52,11 +71,13 @@ void TeaseRecordEncoder::encode(const Tease& tease, SnapshotByteSink& sink) {
     sink.put<std::uint8_t>(static_cast<std::uint8_t>(static_cast<unsigned>(tease.date().day())));
     // The bits, so that every rating (also a NaN's payload) reads back exactly.
     sink.put<std::uint64_t>(std::bit_cast<std::uint64_t>(tease.rating()));
+    // The sizes of every page, then the page list's text block as it is.
     sink.put<std::uint64_t>(tease.list_of_pages().size());
     for (const TeasePage& page : tease.list_of_pages()) {
-        sink.put_text(page.page_ref);
-        sink.put_text(page.text);
+        sink.put<std::uint32_t>(static_cast<std::uint32_t>(page.page_ref().size()));
+        sink.put<std::uint32_t>(static_cast<std::uint32_t>(page.text().size()));
     }
+    sink.put_text(tease.list_of_pages().text_block());
     sink.put<std::int64_t>(tease.count_of_images());
     sink.put<std::int64_t>(tease.count_of_unique_images());
     sink.put<std::int64_t>(tease.count_of_audio());
@@ -103,11 +124,7 @@ Tease TeaseRecordDecoder::decode(SnapshotByteSource& source) const {
     fields.date = std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{month},
                                               std::chrono::day{day}};
     fields.rating = std::bit_cast<double>(source.get<std::uint64_t>());
-    fields.list_of_pages.resize(source.get_count(2 * MIN_TEXT_SIZE));
-    for (TeasePage& page : fields.list_of_pages) {
-        page.page_ref = source.get_text();
-        page.text = source.get_text();
-    }
+    fields.list_of_pages = decode_pages(source);
     fields.count_of_images = source.get<std::int64_t>();
     fields.count_of_unique_images = source.get<std::int64_t>();
     fields.count_of_audio = source.get<std::int64_t>();

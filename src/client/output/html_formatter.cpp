@@ -143,12 +143,12 @@ void HtmlFormatter::print_summary_of_tease(const TeaseMatch& tease_match) {
 std::string HtmlFormatter::page_text(const TeaseMatch& tease_match, const TeasePage& page, bool abbreviate) const {
     const auto list_of_indices = get_matching_indices_for_page(page, tease_match.list_of_field_matches());
     return td("text",
-              html_paragraphs(highlight_and_abbreviate_text(page.text, list_of_indices, *this, use_highlighting_,
+              html_paragraphs(highlight_and_abbreviate_text(page.text(), list_of_indices, *this, use_highlighting_,
                                                             abbreviate ? ellipsis_max_width_ : std::nullopt)));
 }
 
 void HtmlFormatter::print_page_ref_cell(const TeasePage& page) {
-    if (show_page_refs_) printer_.writeln(td("pageRef", escape_html(page.page_ref)));
+    if (show_page_refs_) printer_.writeln(td("pageRef", escape_html(page.page_ref())));
 }
 
 void HtmlFormatter::print_text_of_page(const TeaseMatch& tease_match, const TeasePage& page) {

@@ -80,9 +80,9 @@ std::string LineFormatter::page_separator(const TeasePage* page) const {
     // Markup is not counted: the reference keeps what fits after "-- Page: '" and its colour is
     // closed even when the reference is cut, so that no colour leaks into the next line.
     constexpr std::size_t LEAD_WIDTH = 10;  // "-- Page: '"
-    const std::size_t ref_length = code_point_count(page->page_ref);
+    const std::size_t ref_length = code_point_count(page->page_ref());
     const std::size_t kept_ref_length = std::min(ref_length, SEPARATOR_WIDTH - LEAD_WIDTH);
-    const std::string_view kept_ref = code_point_slice(page->page_ref, 0, kept_ref_length);
+    const std::string_view kept_ref = code_point_slice(page->page_ref(), 0, kept_ref_length);
     std::string tail = "' " + line;
     tail.resize(SEPARATOR_WIDTH - LEAD_WIDTH - kept_ref_length);
 
@@ -94,7 +94,7 @@ std::string LineFormatter::page_separator(const TeasePage* page) const {
 
 std::string LineFormatter::page_text(const TeaseMatch& tease_match, const TeasePage& page, bool abbreviate) const {
     const auto list_of_indices = get_matching_indices_for_page(page, tease_match.list_of_field_matches());
-    return highlight_and_abbreviate_text(page.text, list_of_indices, *this, options_.use_highlighting,
+    return highlight_and_abbreviate_text(page.text(), list_of_indices, *this, options_.use_highlighting,
                                          abbreviate ? options_.ellipsis_max_width : std::nullopt);
 }
 

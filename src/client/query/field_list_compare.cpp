@@ -113,7 +113,7 @@ void FieldPageListContains::perform_query(MatchResultStack& stack, const Tease& 
     ListOfFieldMatches matches;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         std::vector<Indices> spans;
-        if (searcher_.find_all_ignoring_case(pages[i].text, spans, buffer)) {
+        if (searcher_.find_all_ignoring_case(pages[i].text(), spans, buffer)) {
             matches.push_back(std::make_shared<FieldPageListMatch>(pages[i], static_cast<int>(i), std::move(spans)));
         }
     }
@@ -125,7 +125,7 @@ void FieldPageListMatches::perform_query(MatchResultStack& stack, const Tease& t
     ListOfFieldMatches matches;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         std::vector<Indices> spans;
-        if (find_all_regex_matches(*regex_, pages[i].text, stack.resources().match_data(), spans)) {
+        if (find_all_regex_matches(*regex_, pages[i].text(), stack.resources().match_data(), spans)) {
             matches.push_back(std::make_shared<FieldPageListMatch>(pages[i], static_cast<int>(i), std::move(spans)));
         }
     }

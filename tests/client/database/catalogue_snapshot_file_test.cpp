@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <limits>
 
 #include "client/database/catalogue_test_support.hpp"
@@ -80,6 +83,95 @@ TEST(CatalogueSnapshotFileTest, ReadsBackEveryFieldAndWhatItWasMadeFrom) {
     EXPECT_EQ(read[1].totm_status(), TotmStatus::WINNER);
     EXPECT_FALSE(percentages.empty());
     EXPECT_EQ(percentages.back(), 100);
+}
+
+// Enough text for several blocks, so that both reading threads get some.
+std::vector<Tease> teases_of_many_blocks() {
+    const auto author = std::make_shared<const Author>(2, "Many", false);
+    std::vector<Tease> teases;
+    for (int i = 0; i < 40; ++i) {
+        TeaseFields fields;
+        fields.tease_id = i;
+        fields.author = author;
+        fields.title = "tease " + std::to_string(i);
+        const std::string text(150000 + static_cast<std::size_t>(i), static_cast<char>('a' + i % 26));
+        fields.list_of_pages = {{"start", text}, {std::to_string(i), "short"}};
+        teases.emplace_back(std::move(fields));
+    }
+    return teases;
+}
+
+TEST(CatalogueSnapshotFileTest, ManyBlocksReadBackInOrder) {
+    CatalogueTempDir directory;
+    const std::vector<Tease> teases = teases_of_many_blocks();
+    write_catalogue_snapshot(directory.path() / "snapshot", CatalogueSnapshotContent{SOURCE, {}}, teases);
+    CatalogueSnapshotReader reader(directory.path() / "snapshot");
+    std::vector<int> percentages;
+    const std::vector<Tease> read = reader.read_teases([&](int percentage) { percentages.push_back(percentage); });
+    ASSERT_EQ(read.size(), teases.size());
+    for (std::size_t i = 0; i < teases.size(); ++i) EXPECT_EQ(describe_tease(read[i]), describe_tease(teases[i]));
+    EXPECT_TRUE(std::is_sorted(percentages.begin(), percentages.end()));
+    ASSERT_FALSE(percentages.empty());
+    EXPECT_EQ(percentages.back(), 100);
+}
+
+TEST(CatalogueSnapshotFileTest, ADamagedBlockAnywhereFailsTheRead) {
+    CatalogueTempDir directory;
+    const auto path = directory.path() / "snapshot";
+    write_catalogue_snapshot(path, CatalogueSnapshotContent{SOURCE, {}}, teases_of_many_blocks());
+    const auto size = std::filesystem::file_size(path);
+    // Each block is far smaller than the file, so these offsets land in different blocks.
+    for (const std::uintmax_t offset : {std::uintmax_t{100}, size / 3, size / 2, size * 3 / 4}) {
+        SCOPED_TRACE(offset);
+        std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+        stream.seekg(static_cast<std::streamoff>(offset));
+        const char byte = static_cast<char>(stream.get());
+        stream.seekp(static_cast<std::streamoff>(offset));
+        stream.put(static_cast<char>(byte ^ 0x01));
+        stream.close();
+        CatalogueSnapshotReader reader(path);
+        EXPECT_THROW((void)reader.read_teases([](int) {}), CatalogueSnapshotError);
+        stream.open(path, std::ios::in | std::ios::out | std::ios::binary);
+        stream.seekp(static_cast<std::streamoff>(offset));
+        stream.put(byte);
+    }
+}
+
+TEST(TeaseRecordCodecTest, PageSizesThatDisagreeWithTheTextAreDamage) {
+    TeaseFields fields;
+    fields.tease_id = 9;
+    fields.author = std::make_shared<const Author>(1, "A", false);
+    fields.list_of_pages = {{"ref", "text"}, {"", "more"}};
+    const Tease tease(std::move(fields));
+    TeaseRecordEncoder encoder;
+    std::string record;
+    SnapshotByteSink record_sink(record);
+    encoder.encode(tease, record_sink);
+    std::string authors;
+    SnapshotByteSink author_sink(authors);
+    encoder.encode_authors(author_sink);
+
+    // The sizes follow the page count (2): 3 and 4 for the first page, 0 and 4 for the second.
+    std::string sizes_of_pages;
+    SnapshotByteSink sizes(sizes_of_pages);
+    sizes.put<std::uint64_t>(2);
+    for (const std::uint32_t part : {3U, 4U, 0U, 4U}) sizes.put<std::uint32_t>(part);
+    const std::size_t at = record.find(sizes_of_pages);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t text_size_of_first_page = at + sizeof(std::uint64_t) + sizeof(std::uint32_t);
+
+    TeaseRecordDecoder decoder;
+    SnapshotByteSource author_source(authors);
+    decoder.decode_authors(author_source);
+    for (const std::uint32_t wrong : {0U, 3U, 5U, 1000U, UINT32_MAX}) {
+        SCOPED_TRACE(wrong);
+        std::string spoiled = record;
+        std::memcpy(spoiled.data() + text_size_of_first_page, &wrong, sizeof wrong);
+        SnapshotByteSource source(spoiled);
+        EXPECT_THROW((void)decoder.decode(source), CatalogueSnapshotError);
+    }
+    SnapshotByteSource source(record);
+    EXPECT_EQ(decoder.decode(source).list_of_pages()[1].text(), "more");
 }
 
 TEST(CatalogueSnapshotFileTest, AnEmptyCatalogueIsASnapshotToo) {

@@ -92,7 +92,7 @@ TEST(TeaseDatabaseLoaderTest, AcceptsEveryCompressedForm) {
         const auto result = load_bytes(c.bytes);
         EXPECT_EQ(result.lines, SUCCESS_LINES);
         ASSERT_EQ(result.teases.size(), 1u);
-        EXPECT_EQ(result.teases[0].list_of_pages().at(0).text.size(), 300000u);
+        EXPECT_EQ(result.teases[0].list_of_pages().at(0).text().size(), 300000u);
     }
 }
 
@@ -116,7 +116,7 @@ TEST(TeaseDatabaseLoaderTest, LargeFilesKeepEveryPageIntactWhileTheirTextIsGiven
     for (int i = 1; i <= TEASE_COUNT; ++i) {
         std::string expected = page_text(i);
         expected.replace(expected.find("\\n"), 2, "\n");
-        EXPECT_EQ(result.teases[static_cast<std::size_t>(i - 1)].list_of_pages().at(0).text, expected) << i;
+        EXPECT_EQ(result.teases[static_cast<std::size_t>(i - 1)].list_of_pages().at(0).text(), expected) << i;
     }
 }
 

@@ -70,14 +70,28 @@ TEST(LoadTeaseTest, FullObjectDecodesEveryField) {
     EXPECT_EQ(tease.totm_status(), TotmStatus::NOMINEE);
     EXPECT_EQ(tease.rating(), 4.25);
     ASSERT_EQ(tease.list_of_pages().size(), 2u);
-    EXPECT_EQ(tease.list_of_pages()[0].page_ref, "start");
-    EXPECT_EQ(tease.list_of_pages()[0].text, "one \xF0\x9F\x98\x80");
-    EXPECT_EQ(tease.list_of_pages()[1].text, "");
+    EXPECT_EQ(tease.list_of_pages()[0].page_ref(), "start");
+    EXPECT_EQ(tease.list_of_pages()[0].text(), "one \xF0\x9F\x98\x80");
+    EXPECT_EQ(tease.list_of_pages()[1].text(), "");
     EXPECT_EQ(tease.count_of_images(), 1);
     EXPECT_EQ(tease.count_of_unique_images(), 2);
     EXPECT_EQ(tease.count_of_audio(), 3);
     EXPECT_EQ(tease.count_of_unique_audio(), 4);
     EXPECT_EQ(tease.word_count(), 5);
+}
+
+TEST(LoadTeaseTest, EscapedPageTextsAreDecodedIntoOneBlock) {
+    // Escapes shrink when decoded (a lone surrogate's six bytes become three), never grow.
+    const Tease tease = decode(R"({"aid": 5, "typ": 0, "dat": "2020-01-01", "pgs": [
+        {"ref": "r\u00e9f", "txt": "a\nb\t\"q\" \ud800 \\"},
+        {"ref": "", "txt": "\ud83d\ude00"},
+        {"ref": "plain", "txt": "plain"}]})");
+    ASSERT_EQ(tease.list_of_pages().size(), 3u);
+    EXPECT_EQ(tease.list_of_pages()[0].page_ref(), "r\xC3\xA9" "f");
+    EXPECT_EQ(tease.list_of_pages()[0].text(), "a\nb\t\"q\" \xEF\xBF\xBD \\");
+    EXPECT_EQ(tease.list_of_pages()[1].text(), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(tease.list_of_pages().text_block(),
+              "r\xC3\xA9" "fa\nb\t\"q\" \xEF\xBF\xBD \\\xF0\x9F\x98\x80plainplain");
 }
 
 TEST(LoadTeaseTest, TeasesOfOneAuthorShareTheRecord) {

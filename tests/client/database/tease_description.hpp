@@ -24,7 +24,12 @@ inline std::string describe_tease(const Tease& tease) {
                        (tease.is_deleted() ? "deleted" : "") + "|" +
                        std::to_string(static_cast<int>(tease.totm_status())) + "|";
     for (const std::string& tag : tease.list_of_tags()) text += tag + ":";
-    for (const TeasePage& page : tease.list_of_pages()) text += "|" + page.page_ref + "=" + page.text;
+    for (const TeasePage& page : tease.list_of_pages()) {
+        text += "|";
+        text += page.page_ref();
+        text += "=";
+        text += page.text();
+    }
     return text;
 }
 

@@ -65,7 +65,7 @@ TEST_F(AnsiFormatterTest, SummaryStartsWithTheDefaultIndexHeadingColour) {
 
 TEST_F(AnsiFormatterTest, VisibleTextRepeatsThePlainLayout) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"a page reference of 31 chars!!!", "the cat sat on the mat"}};
+    fields.list_of_pages = {TeasePageText{"a page reference of 31 chars!!!", "the cat sat on the mat"}};
     const Tease& tease = store.add(fields);
     const TeaseMatch match(
         1, tease,
@@ -87,7 +87,7 @@ TEST_F(AnsiFormatterTest, VisibleTextRepeatsThePlainLayout) {
 
 TEST_F(AnsiFormatterTest, PageSeparatorOfALongReferenceClosesItsColour) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{std::string(31, 'r'), "x"}};
+    fields.list_of_pages = {TeasePageText{std::string(31, 'r'), "x"}};
     const Tease& tease = store.add(fields);
     formatter(true, std::nullopt, true).print_text_of_page(TeaseMatch(1, tease), tease.list_of_pages()[0]);
     EXPECT_EQ(take(), "-- " + sgr("1") + "Page" + RESET + ": '" + sgr("1") + std::string(30, 'r') + RESET + "\nx\n");
@@ -105,7 +105,7 @@ TEST_F(AnsiFormatterTest, EscapeCharactersOfATeaseAreRemoved) {
 TEST_F(AnsiFormatterTest, ControlCharactersOfATeaseAreRemovedFromFieldsAndPages) {
     TeaseFields fields = example_fields();
     fields.title = std::string("A\rB\x07" "C\x7F" "D\u009B") + "E";
-    fields.list_of_pages = {TeasePage{"p", std::string("one\ttwo\nthree\x08\0four", 19)}};
+    fields.list_of_pages = {TeasePageText{"p", std::string("one\ttwo\nthree\x08\0four", 19)}};
     const Tease& tease = store.add(fields);
     const TeaseMatch match(1, tease);
     formatter().print_list_of_teases(std::span<const TeaseMatch>(&match, 1));
@@ -124,7 +124,7 @@ class AnsiHighlightTest : public AnsiFormatterTest, public ::testing::WithParamI
 
 TEST_P(AnsiHighlightTest, MatchAcrossALineFeed) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"p", "big\ncat"}};
+    fields.list_of_pages = {TeasePageText{"p", "big\ncat"}};
     const Tease& tease = store.add(fields);
     const TeaseMatch match(1, tease, {page_match(tease, 0, {{1, 5}})});
     formatter(GetParam().use_highlighting).print_text_of_page(match, tease.list_of_pages()[0]);

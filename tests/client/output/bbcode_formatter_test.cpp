@@ -98,7 +98,7 @@ TEST_F(BBCodeFormatterTest, OneLineLayoutOfAnUnknownAuthor) {
 
 TEST_F(BBCodeFormatterTest, PageTextHighlightsAndAbbreviatesWithMarkup) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"p[1]", "a long start before the cat"}};
+    fields.list_of_pages = {TeasePageText{"p[1]", "a long start before the cat"}};
     const Tease& tease = store.add(fields);
     const TeaseMatch match(1, tease, {page_match(tease, 0, {{24, 27}})});
     formatter(true, 5, true).print_text_of_page(match, tease.list_of_pages()[0]);

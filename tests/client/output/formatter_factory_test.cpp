@@ -37,7 +37,7 @@ TEST(FormatterCreatorTest, CreatesAFormatterBoundToThePrinter) {
     TeaseFields fields;
     fields.tease_id = 1;
     fields.author = std::make_shared<const Author>(1, "a", false);
-    fields.list_of_pages = {TeasePage{"p1", "text"}};
+    fields.list_of_pages = {TeasePageText{"p1", "text"}};
     const Tease tease(fields);
     creator->create(printer)->print_text_of_page(TeaseMatch(1, tease), tease.list_of_pages()[0]);
     EXPECT_EQ(printer.text(), "-- Page: 'p1' " + std::string(26, '-') + "\ntext\n");

@@ -59,7 +59,7 @@ std::string head(std::string_view sheet) {
 TEST_F(HtmlFileWriterTest, EmbedsTheStyleSheetAndWritesListThenMatchingText) {
     use_style_sheet("sheet.css", "body { color: black; }\n");
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"one", "no match"}, TeasePage{"two", "a cat"}};
+    fields.list_of_pages = {TeasePageText{"one", "no match"}, TeasePageText{"two", "a cat"}};
     const Tease& tease = store.add(fields);
     const std::vector<TeaseMatch> matches{TeaseMatch(1, tease, {page_match(tease, 1, {{2, 5}})})};
     ASSERT_TRUE(
@@ -80,7 +80,7 @@ TEST_F(HtmlFileWriterTest, EmbedsTheStyleSheetAndWritesListThenMatchingText) {
 TEST_F(HtmlFileWriterTest, AllTextWritesEveryPage) {
     use_style_sheet("sheet.css", "");
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"one", "no match"}, TeasePage{"two", "a cat"}};
+    fields.list_of_pages = {TeasePageText{"one", "no match"}, TeasePageText{"two", "a cat"}};
     const Tease& tease = store.add(fields);
     const std::vector<TeaseMatch> matches{TeaseMatch(1, tease)};
     ASSERT_TRUE(

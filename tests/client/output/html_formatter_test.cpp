@@ -134,7 +134,7 @@ class HtmlParagraphTest : public HtmlFormatterTest, public ::testing::WithParamI
 
 TEST_P(HtmlParagraphTest, PageTextBecomesParagraphs) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"p", "a\nb"}};
+    fields.list_of_pages = {TeasePageText{"p", "a\nb"}};
     const Tease& tease = store.add(fields);
     ListOfFieldMatches matches;
     if (!GetParam().spans.empty()) matches.push_back(page_match(tease, 0, GetParam().spans));
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HtmlFormatterTest, AbbreviatedPageTextMarksTheEllipsis) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"p", "0123456789 <x>"}};
+    fields.list_of_pages = {TeasePageText{"p", "0123456789 <x>"}};
     const Tease& tease = store.add(fields);
     formatter(true, 3, true).print_text_of_page(TeaseMatch(1, tease), tease.list_of_pages()[0]);
     EXPECT_EQ(take(),
@@ -169,7 +169,7 @@ class HtmlTextBlocksTest : public HtmlFormatterTest {
 protected:
     TeaseMatch two_pages_second_matching() {
         TeaseFields fields = example_fields();
-        fields.list_of_pages = {TeasePage{"one", "first"}, TeasePage{"t&o", "second"}};
+        fields.list_of_pages = {TeasePageText{"one", "first"}, TeasePageText{"t&o", "second"}};
         const Tease& tease = store.add(fields);
         return TeaseMatch(1, tease, {page_match(tease, 1, {{0, 3}})});
     }

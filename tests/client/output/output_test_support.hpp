@@ -27,7 +27,7 @@ inline TeaseFields example_fields() {
     fields.list_of_tags = {"totm-nominee", "cats"};
     fields.date = std::chrono::year{2020} / 5 / 17;
     fields.rating = 4.5;
-    fields.list_of_pages = {TeasePage{"start", "the cat sat"}};
+    fields.list_of_pages = {TeasePageText{"start", "the cat sat"}};
     return fields;
 }
 

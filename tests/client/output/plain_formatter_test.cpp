@@ -114,7 +114,7 @@ TEST_P(PlainSeparatorTest, IsCutToFortyCharacters) {
     std::string ref;
     for (std::size_t i = 0; i < GetParam().ref_length; ++i) ref += static_cast<char>('a' + i % 26);
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{ref, "x"}};
+    fields.list_of_pages = {TeasePageText{ref, "x"}};
     const Tease& tease = store.add(fields);
     PlainFormatter(printer, std::nullopt, true).print_text_of_page(TeaseMatch(1, tease), tease.list_of_pages()[0]);
     EXPECT_EQ(take(), GetParam().expected + "\nx\n");
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(References, PlainSeparatorTest,
 
 TEST_F(PlainFormatterTest, TextOfPageWithoutRefsHasNoSeparatorAndIsAbbreviated) {
     TeaseFields fields = example_fields();
-    fields.list_of_pages = {TeasePage{"p", std::string(45, 'a') + "cat" + std::string(45, 'b')}};
+    fields.list_of_pages = {TeasePageText{"p", std::string(45, 'a') + "cat" + std::string(45, 'b')}};
     const Tease& tease = store.add(fields);
     const TeaseMatch match(1, tease, {page_match(tease, 0, {{45, 48}})});
     PlainFormatter(printer, 40, false).print_text_of_page(match, tease.list_of_pages()[0]);
@@ -142,7 +142,7 @@ class PlainTextBlocksTest : public PlainFormatterTest {
 protected:
     const Tease& two_page_tease() {
         TeaseFields fields = example_fields();
-        fields.list_of_pages = {TeasePage{"one", "first page"}, TeasePage{"two", "second cat page"}};
+        fields.list_of_pages = {TeasePageText{"one", "first page"}, TeasePageText{"two", "second cat page"}};
         return store.add(fields);
     }
 };

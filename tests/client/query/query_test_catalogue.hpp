@@ -18,10 +18,10 @@ inline TeaseFields tease_fields(std::int64_t tease_id) {
     return fields;
 }
 
-inline std::vector<TeasePage> pages(const std::vector<std::string>& texts) {
-    std::vector<TeasePage> list_of_pages;
-    for (std::size_t i = 0; i < texts.size(); ++i) list_of_pages.push_back({"page" + std::to_string(i), texts[i]});
-    return list_of_pages;
+inline TeasePageList pages(const std::vector<std::string>& texts) {
+    TeasePageListBuilder builder;
+    for (std::size_t i = 0; i < texts.size(); ++i) builder.add("page" + std::to_string(i), texts[i]);
+    return builder.build();
 }
 
 // A catalogue of teases with ids 1, 2, ... whose titles are the given texts.

@@ -69,11 +69,12 @@ TEST(CatalogueGeneratorTest, LoadersReadBackWhatWasGenerated) {
         std::int64_t words = 0;
         std::string dumped;
         for (const TeasePage& page : tease.list_of_pages()) {
-            text_bytes += page.text.size();
-            has_non_ascii = has_non_ascii || std::any_of(page.text.begin(), page.text.end(),
+            text_bytes += page.text().size();
+            has_non_ascii = has_non_ascii || std::any_of(page.text().begin(), page.text().end(),
                                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-            words += std::count(page.text.begin(), page.text.end(), ' ') + 1;
-            dumped += page.text + "\n";
+            words += std::count(page.text().begin(), page.text().end(), ' ') + 1;
+            dumped += page.text();
+            dumped += "\n";
         }
         EXPECT_GE(words, tease.word_count() / 2);
         EXPECT_EQ(try_read_file(*options.dump_text_dir / (std::to_string(tease.tease_id()) + ".txt")), dumped);

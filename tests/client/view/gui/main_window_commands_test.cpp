@@ -83,7 +83,7 @@ TEST(PopupMenuState, OpeningNeedsALaunchOptionAndTheProfileAKnownAuthor) {
 TEST(PopupMenuState, PageEntriesFollowThePageTheMatchesAndThePages) {
     const Tease with_pages(numbered_tease(1));
     TeaseFields empty_fields = numbered_tease(2);
-    empty_fields.list_of_pages.clear();
+    empty_fields.list_of_pages = {};
     const Tease without_pages(std::move(empty_fields));
 
     const PageMenuState all = page_menu_state(with_pages, true, true);

@@ -376,8 +376,8 @@ const std::vector<QString> FORMAT_LABELS{"as Plain Text", "as BBCode", "as ANSI 
 // A tease with a long page, matched in its title and its first page.
 DataSet long_page_data_set() {
     TeaseFields fields = numbered_tease(1);
-    fields.list_of_pages = {TeasePage{"start", "the cat sat " + std::string(200, 'x') + " and the cat left"},
-                            TeasePage{"end", "a dog barked"}};
+    fields.list_of_pages = {TeasePageText{"start", "the cat sat " + std::string(200, 'x') + " and the cat left"},
+                            TeasePageText{"end", "a dog barked"}};
     return make_data_set({fields});
 }
 

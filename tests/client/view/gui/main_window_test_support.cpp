@@ -25,7 +25,7 @@ TeaseFields numbered_tease(int number, const std::string& author_name) {
     fields.list_of_tags = {"cats"};
     fields.date = std::chrono::sys_days(std::chrono::year{2020} / 1 / 1) + std::chrono::days(number);
     fields.rating = 3.5;
-    fields.list_of_pages = {TeasePage{"start", "the cat sat on the mat"}, TeasePage{"end", "a dog barked"}};
+    fields.list_of_pages = {TeasePageText{"start", "the cat sat on the mat"}, TeasePageText{"end", "a dog barked"}};
     return fields;
 }
 

@@ -120,10 +120,10 @@ void PageTextPanel::fill_text() {
     if (!text_) return;
     QTextCursor cursor(&text_->new_document());
     if (abbreviate_text_) {
-        add_abbreviated_and_highlighted_text(cursor, tease_page_.text, spans_, highlight_format(), MAX_ELLIPSIS_WIDTH,
+        add_abbreviated_and_highlighted_text(cursor, tease_page_.text(), spans_, highlight_format(), MAX_ELLIPSIS_WIDTH,
                                              ellipsis_format());
     } else {
-        add_highlighted_text(cursor, tease_page_.text, spans_, highlight_format());
+        add_highlighted_text(cursor, tease_page_.text(), spans_, highlight_format());
     }
 }
 
@@ -181,7 +181,7 @@ void PageTextPanel::set_show_page_ref(bool show_page_ref) {
             CanvasRectangleOptions{.fill = to_qcolor(Colours::VALUE_PAGE_BACK), .tag = tag_});
         name_text_ = std::make_unique<CanvasPlainText>(
             canvas_, panel.left() + INSET + PAGE_NAME_TEXT_X, panel.top() + INSET + PAGE_NAME_TEXT_Y,
-            to_qstring(tease_page_.page_ref),
+            to_qstring(tease_page_.page_ref()),
             CanvasTextOptions{.font = normal_font_, .fill = to_qcolor(Colours::VALUE_PAGE_FORE), .tag = tag_});
     } else {
         name_text_->destroy();

@@ -167,7 +167,7 @@ void TextMatchesPanel::show_matching_pages() {
 }
 
 void TextMatchesPanel::show_all_pages() {
-    const std::vector<TeasePage>& pages = shown_tease_match_->tease().list_of_pages();
+    const TeasePageList& pages = shown_tease_match_->tease().list_of_pages();
     for (std::size_t position = 0; position < pages.size(); ++position) {
         add_page_panel(static_cast<int>(position), pages[position]);
     }

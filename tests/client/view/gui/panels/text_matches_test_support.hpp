@@ -17,9 +17,9 @@ inline Tease tease_with_pages(const std::vector<std::string>& texts, std::int64_
     fields.tease_id = tease_id;
     fields.author = std::make_shared<const Author>(7, "Someone", false);
     fields.title = "Tease " + std::to_string(tease_id);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        fields.list_of_pages.push_back(TeasePage{"page-" + std::to_string(i + 1), texts[i]});
-    }
+    TeasePageListBuilder pages;
+    for (std::size_t i = 0; i < texts.size(); ++i) pages.add("page-" + std::to_string(i + 1), texts[i]);
+    fields.list_of_pages = pages.build();
     return Tease(std::move(fields));
 }
 
