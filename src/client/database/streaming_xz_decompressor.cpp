@@ -51,7 +51,14 @@ void StreamingXzDecompressor::publish(std::size_t available, bool finished, bool
 void StreamingXzDecompressor::unpack(std::string_view compressed) {
     lzma_stream stream = LZMA_STREAM_INIT;
     // The same decoder and flags as decompress_xz, so that both accept exactly the same input.
-    if (lzma_stream_decoder(&stream, std::numeric_limits<std::uint64_t>::max(), LZMA_CONCATENATED) != LZMA_OK) {
+    // Two threads: the blocks then unpack side by side, and the system gives the reader building
+    // teases whatever the unpacking leaves of the two cores.
+    lzma_mt options{};
+    options.flags = LZMA_CONCATENATED;
+    options.threads = std::max(1U, std::min(2U, std::thread::hardware_concurrency()));
+    options.memlimit_threading = std::numeric_limits<std::uint64_t>::max();
+    options.memlimit_stop = std::numeric_limits<std::uint64_t>::max();
+    if (lzma_stream_decoder_mt(&stream, &options) != LZMA_OK) {
         lzma_end(&stream);
         publish(0, true, false);
         return;
