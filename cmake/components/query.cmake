@@ -8,6 +8,7 @@ torvix_component(query
     client/query/ascii_caseless_finder.cpp
     client/query/text_search.cpp
     client/query/regex_search.cpp
+    client/query/regex_prefilter.cpp
     client/query/lower_cased_text_cache.cpp
     client/query/query_resources.cpp
     client/query/match_indices.cpp
@@ -27,6 +28,7 @@ torvix_tests(query
     client/query/match_indices_test.cpp
     client/query/field_match_merge_test.cpp
     client/query/text_search_test.cpp
+    client/query/regex_prefilter_test.cpp
     client/query/postfix_query_executor_test.cpp
     client/query/lower_cased_text_cache_test.cpp
     client/query/comparators_test.cpp

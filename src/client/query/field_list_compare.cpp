@@ -122,8 +122,10 @@ void FieldPageListContains::perform_query(MatchResultStack& stack, const Tease& 
 
 void FieldPageListMatches::perform_query(MatchResultStack& stack, const Tease& tease) const {
     const auto& pages = tease.list_of_pages();
+    std::string& buffer = stack.resources().lower_case_buffer();
     ListOfFieldMatches matches;
     for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (!prefilter_.may_match(pages[i].text(), buffer)) continue;
         std::vector<Indices> spans;
         if (find_all_regex_matches(*regex_, pages[i].text(), stack.resources().match_data(), spans)) {
             matches.push_back(std::make_shared<FieldPageListMatch>(pages[i], static_cast<int>(i), std::move(spans)));

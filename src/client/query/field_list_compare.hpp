@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "client/query/query.hpp"
+#include "client/query/regex_prefilter.hpp"
 #include "client/query/text_search.hpp"
 #include "common/types/compiled_regex.hpp"
 
@@ -65,11 +66,13 @@ private:
 
 class FieldPageListMatches final : public IQuery {
 public:
-    explicit FieldPageListMatches(std::shared_ptr<const CompiledRegex> regex) : regex_(std::move(regex)) {}
+    explicit FieldPageListMatches(std::shared_ptr<const CompiledRegex> regex)
+        : regex_(std::move(regex)), prefilter_(*regex_) {}
     void perform_query(MatchResultStack& stack, const Tease& tease) const override;
 
 private:
     std::shared_ptr<const CompiledRegex> regex_;
+    RegexPrefilter prefilter_;
 };
 
 }  // namespace torvix
