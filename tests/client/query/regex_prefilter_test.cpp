@@ -94,7 +94,8 @@ TEST(RegexPrefilterTest, PassesEveryTextThePatternMatchesIn) {
         "", "keep going", "KEEP   GOING", "\xE2\x84\xAA" "eep going", "kee going", "wait now", "REST\nagain",
         "ki\xC5\xBF" "s", "KISS", "si\xC5\xBF\xC5\xBFy", "s\xC3\xAF" "ssy", "\xE2\x84\xAA" "elp", "a\xC5\xBF" "k",
         "\xC4\xB0stanbul", "istanbul", "\xC4\xB1stanbul", "castle and gate", "cast le gate", "stre\xC5\xBF\xC5\xBF",
-        "\xF0\x9F\x98\x80 keep \xF0\x9F\x98\x80 going", "nothing here at all"};
+        "\xF0\x9F\x98\x80 keep \xF0\x9F\x98\x80 going", "bad \xFF\xFE keep going \xC3", "KEEP\tGOING",
+        "restwait again", "nothing here at all"};
     std::string buffer;
     RegexMatchData match_data;
     for (const std::string& pattern : patterns) {
