@@ -1,5 +1,6 @@
 #include "client/query/ascii_caseless_finder.hpp"
 
+#include <algorithm>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -21,6 +22,23 @@ AsciiCaselessFinder::AsciiCaselessFinder(std::string_view lower_cased_needle, st
     : needle_(lower_cased_needle), watched_bytes_(watched_bytes.substr(0, 2)) {
     case_bits_.reserve(needle_.size());
     for (const char c : needle_) case_bits_.push_back(is_ascii_letter(static_cast<unsigned char>(c)) ? 0x20 : 0);
+}
+
+std::optional<AsciiCaselessFinder> AsciiCaselessFinder::of_case_pair(std::string_view a, std::string_view b) {
+    if (a.empty() || a.size() != b.size()) return std::nullopt;
+    std::optional<std::size_t> differing;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        if (differing || (a[i] ^ b[i]) != 0x20) return std::nullopt;
+        differing = i;
+    }
+    if (!differing) return std::nullopt;
+    AsciiCaselessFinder finder(a);
+    // Exact bytes everywhere but the differing one, which matches with or without the bit.
+    std::fill(finder.case_bits_.begin(), finder.case_bits_.end(), 0);
+    finder.case_bits_[*differing] = 0x20;
+    finder.needle_[*differing] = static_cast<char>(a[*differing] | 0x20);
+    return finder;
 }
 
 bool AsciiCaselessFinder::matches_at(const unsigned char* at) const {

@@ -11,7 +11,8 @@ namespace torvix {
 
 // Finds a lower-cased needle of ASCII bytes in a text without lower-casing the text: a needle
 // letter matches either case of that letter, every other byte only itself. Bytes outside ASCII
-// never match, so an occurrence covers only ASCII bytes of the text. The scan tests the needle's
+// never match an ASCII needle, so its occurrences cover only ASCII bytes of the text; a needle of
+// bytes beyond ASCII (a UTF-8 sequence) is found exactly. The scan tests the needle's
 // first and last byte at sixteen positions at a time and compares the rest only where both hold,
 // which keeps short needles of common letters fast on page text.
 //
@@ -20,8 +21,14 @@ namespace torvix {
 // once.
 class AsciiCaselessFinder {
 public:
-    // The needle must be lower-cased ASCII and not empty; the watched bytes, if any, outside ASCII.
+    // The needle must not be empty, and its ASCII letters lower-cased; the watched bytes, if any,
+    // outside ASCII.
     explicit AsciiCaselessFinder(std::string_view lower_cased_needle, std::string_view watched_bytes = {});
+
+    // A finder of two byte sequences of the same length that differ in one byte by the bit 0x20
+    // only (the UTF-8 forms of the two cases of many letters, such as "ö" and "Ö"), in one scan.
+    // Nothing when they are not such a pair.
+    [[nodiscard]] static std::optional<AsciiCaselessFinder> of_case_pair(std::string_view a, std::string_view b);
 
     [[nodiscard]] std::size_t size() const { return needle_.size(); }
 

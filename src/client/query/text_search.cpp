@@ -115,10 +115,25 @@ LiteralSearcher::LiteralSearcher(std::string lower_cased_needle) : needle_(std::
         }
         if (code_point >= 0x80 && !first_beyond_ascii) first_beyond_ascii = code_point;
     }
+    std::vector<std::string> list_of_forms;
     for (const char32_t code_point : code_points_lowering_to(*first_beyond_ascii)) {
-        std::string encoded;
-        append_utf8(encoded, code_point);
-        list_of_anchors_.push_back(std::move(encoded));
+        append_utf8(list_of_forms.emplace_back(), code_point);
+    }
+    // The forms' bytes are all beyond ASCII, which the finder matches exactly, sixteen places at a
+    // time: much faster than a byte search on texts where their lead byte is common. The two cases
+    // of most letters differ by one bit, and one scan finds both.
+    while (!list_of_forms.empty()) {
+        const std::string form = std::move(list_of_forms.back());
+        list_of_forms.pop_back();
+        std::optional<AsciiCaselessFinder> pair;
+        for (std::size_t other = 0; other < list_of_forms.size(); ++other) {
+            pair = AsciiCaselessFinder::of_case_pair(form, list_of_forms[other]);
+            if (pair) {
+                list_of_forms.erase(list_of_forms.begin() + static_cast<std::ptrdiff_t>(other));
+                break;
+            }
+        }
+        list_of_anchors_.push_back(pair ? std::move(*pair) : AsciiCaselessFinder(form));
     }
 }
 
@@ -139,7 +154,7 @@ bool LiteralSearcher::find_all(std::string_view haystack, std::vector<Indices>& 
 bool LiteralSearcher::may_hold_needle_beyond_ascii(std::string_view text) const {
     if (!is_utf8_) return true;
     return std::any_of(list_of_anchors_.begin(), list_of_anchors_.end(),
-                       [&](const std::string& anchor) { return text.find(anchor) != std::string_view::npos; });
+                       [&](const AsciiCaselessFinder& anchor) { return anchor.find(text, 0).has_value(); });
 }
 
 bool LiteralSearcher::find_all_ignoring_case(std::string_view text, std::vector<Indices>& list_of_indices,

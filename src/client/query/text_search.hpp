@@ -76,9 +76,9 @@ private:
     // Set for a needle of ASCII bytes only. When the needle holds a letter that a code point
     // beyond ASCII lower-cases into, it watches for the lead bytes of those code points.
     std::optional<AsciiCaselessFinder> ascii_finder_;
-    // For a needle beyond ASCII: the UTF-8 forms of every code point lower-casing to its first
-    // code point beyond ASCII.
-    std::vector<std::string> list_of_anchors_;
+    // For a needle beyond ASCII: finders of the UTF-8 forms of every code point lower-casing to
+    // its first code point beyond ASCII.
+    std::vector<AsciiCaselessFinder> list_of_anchors_;
     // A needle that is not UTF-8 is always searched for in lower-cased texts.
     bool is_utf8_ = true;
 };

@@ -161,6 +161,30 @@ TEST(AsciiCaselessFinderTest, AgreesWithAByteByByteScanAtEveryOffset) {
     }
 }
 
+// A pair of forms differing by one bit in one byte is found in one scan, both forms and nothing
+// else; other pairs are not pairs.
+TEST(AsciiCaselessFinderTest, FindsBothFormsOfACasePairAndNothingElse) {
+    const std::string lower = "\xC3\xB6";  // ö
+    const std::string upper = "\xC3\x96";  // Ö
+    const auto finder = AsciiCaselessFinder::of_case_pair(upper, lower);
+    ASSERT_TRUE(finder.has_value());
+    const std::string filler(40, 'x');
+    for (const auto& [form, found] : std::vector<std::pair<std::string, bool>>{
+             {lower, true}, {upper, true}, {"\xC3\xA6", false}, {"\xC3\x86", false}, {"\xC3\xB7", false},
+             {"\xE3\xB6", false}, {"\xC3", false}, {"\xB6", false}}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{17}, filler.size()}) {
+            std::string text = filler;
+            text.insert(at, form);
+            EXPECT_EQ(finder->find(text, 0), found ? std::optional<std::size_t>(at) : std::nullopt)
+                << testing::PrintToString(form) << " at " << at;
+        }
+    }
+    EXPECT_FALSE(AsciiCaselessFinder::of_case_pair(lower, lower).has_value());
+    EXPECT_FALSE(AsciiCaselessFinder::of_case_pair(lower, "\xC3\xB7").has_value());
+    EXPECT_FALSE(AsciiCaselessFinder::of_case_pair("\xC3\xB6\x80", lower).has_value());
+    EXPECT_FALSE(AsciiCaselessFinder::of_case_pair("\xE3\x96", lower).has_value());
+}
+
 // Going on from the end of each occurrence, the scan must see every watched byte of the text,
 // wherever it stands, and report none in a text without one.
 TEST(AsciiCaselessFinderTest, SeesEveryWatchedByteAcrossItsOccurrences) {
