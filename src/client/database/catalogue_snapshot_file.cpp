@@ -13,6 +13,7 @@
 #include <exception>
 #include <iterator>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace torvix {
@@ -357,7 +358,13 @@ std::vector<Tease> CatalogueSnapshotReader::read_teases(const std::function<void
     };
     {
         std::jthread helper;
-        if (block_count > 1 && std::thread::hardware_concurrency() > 1) helper = std::jthread(read_blocks, false);
+        if (block_count > 1 && std::thread::hardware_concurrency() > 1) {
+            try {
+                helper = std::jthread(read_blocks, false);
+            } catch (const std::system_error&) {
+                // No second thread to be had: the calling thread reads every block.
+            }
+        }
         read_blocks(true);
     }
     if (first_error) std::rethrow_exception(first_error);
