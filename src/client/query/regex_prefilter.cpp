@@ -17,14 +17,6 @@ std::size_t literal_run_end(std::string_view pattern, std::size_t from) {
     return from;
 }
 
-std::string lower_cased(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
-}
-
 // Where the quoted text after \Q ends (past its \E, or the end of the pattern).
 std::size_t quoted_text_end(std::string_view pattern, std::size_t from) {
     const std::size_t end = pattern.find("\\E", from);
@@ -95,7 +87,7 @@ std::vector<std::string> leading_group_literals(std::string_view pattern) {
     while (true) {
         const std::size_t end = literal_run_end(pattern, i);
         if (end == i || end >= pattern.size()) return {};
-        literals.push_back(lower_cased(pattern.substr(i, end - i)));
+        literals.push_back(lower_case_text(pattern.substr(i, end - i)));
         if (pattern[end] == ')') {
             if (end + 1 < pattern.size() && is_quantifier_start(pattern[end + 1])) return {};
             return literals;
@@ -113,7 +105,7 @@ std::vector<std::string> required_leading_literals(std::string_view pattern) {
     std::size_t end = literal_run_end(pattern, 0);
     if (end < pattern.size() && is_quantifier_start(pattern[end]) && end > 0) --end;
     if (end == 0) return {};
-    return {lower_cased(pattern.substr(0, end))};
+    return {lower_case_text(pattern.substr(0, end))};
 }
 
 RegexPrefilter::RegexPrefilter(const CompiledRegex& regex) {
