@@ -1,10 +1,12 @@
 # Installation in the usual places: executables in bin/, the application's resources in
 # share/torvix/resources (where it looks for them from bin/), and a desktop entry with its icon.
+# Each program and the resources are components of their own, so one program can be installed
+# with what it needs (`cmake --install DIR --component torvix-cli --component resources`).
 include(GNUInstallDirs)
 
 foreach(program IN ITEMS torvix torvix-cli torvix-mkcatalogue)
   if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${program})
   endif()
 endforeach()
 
@@ -12,8 +14,8 @@ install(FILES
     ${CMAKE_SOURCE_DIR}/resources/app-icon.png
     ${CMAKE_SOURCE_DIR}/resources/app-icon.ico
     ${CMAKE_SOURCE_DIR}/resources/default-light.css
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/torvix/resources)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/torvix/resources COMPONENT resources)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/torvix.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT torvix)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/app-icon.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME torvix.png)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps RENAME torvix.png COMPONENT torvix)

@@ -12,6 +12,7 @@ torvix_component(output
     client/output/html_text.cpp
     client/output/html_formatter.cpp
     client/output/html_file_writer.cpp
+    client/output/style_sheet_location.cpp
     client/output/terminal_text.cpp
     client/output/control_showing_printer.cpp
     client/util/sort_keys.cpp
@@ -58,4 +59,7 @@ torvix_tests(output
 if(TARGET torvix_tests_output AND TARGET torvix-cli)
   # The end-to-end tests run the built tool.
   add_dependencies(torvix_tests_output torvix-cli)
+  # and install it, to see it find its resources from an installed tree.
+  target_compile_definitions(torvix_tests_output PRIVATE TORVIX_CMAKE_COMMAND="${CMAKE_COMMAND}"
+    TORVIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/output/html_text.hpp"
+#include "client/output/style_sheet_location.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 #include "common/util/utf8.hpp"
@@ -50,7 +51,8 @@ bool HtmlFileWriter::try_write_browse_file_of_all_text(std::span<const TeaseMatc
 
 bool HtmlFileWriter::try_write(std::span<const TeaseMatch> list_of_tease_matches, IPrinter& file_printer,
                                IPrinter& error_printer, std::string_view icon_data_address, bool matching_text_only) {
-    const std::filesystem::path css_path = config_.css_file_path();
+    const std::filesystem::path css_path =
+        locate_style_sheet(config_.css_file_path(), base_directory_, resource_directory_);
     std::string reason;
     const std::optional<std::string> style_sheet = try_read_style_sheet(css_path, reason);
     if (!style_sheet) {

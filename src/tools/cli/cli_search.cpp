@@ -6,7 +6,6 @@
 
 #include "client/config/ansi_config.hpp"
 #include "client/config/bbcode_config.hpp"
-#include "client/config/config_schema.hpp"
 #include "client/config/html_config.hpp"
 #include "client/output/ansi_formatter.hpp"
 #include "client/output/bbcode_formatter.hpp"
@@ -23,7 +22,6 @@
 #include "client/util/tease_match_sorter.hpp"
 #include "client/view/console_progress_display.hpp"
 #include "common/output/print/file_printer.hpp"
-#include "common/system/platform.hpp"
 #include "common/system/user_cache_directory.hpp"
 #include "common/types/compiled_regex.hpp"
 #include "common/util/number_text.hpp"
@@ -41,27 +39,6 @@ constexpr std::size_t SUMMARY_PAGE_LIMIT = 100;
 constexpr std::string_view ICON_DATA_ADDRESS =
     "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E"
     "%3Crect width='16' height='16' rx='3' fill='%23345'/%3E%3C/svg%3E";
-
-// A copy of the user's settings with the style sheet path made usable from here: a relative
-// path is looked up in the data directory, then among the application's resources.
-class SummaryPageConfig : public IConfig {
-public:
-    SummaryPageConfig(const IConfig& config, const std::filesystem::path& data_dir) : document_(config.dictionary()) {
-        const std::filesystem::path configured = HtmlConfig(config).css_file_path();
-        if (configured.is_relative()) {
-            std::filesystem::path resolved = data_dir / configured;
-            if (!std::filesystem::exists(resolved) && std::filesystem::exists(RESOURCE_PATH / configured)) {
-                resolved = RESOURCE_PATH / configured;
-            }
-            (void)CONFIG_SCHEMA.format.html.css_file_path.try_set_value(*this, resolved.string());
-        }
-    }
-    OrderedJson& dictionary() override { return document_; }
-    [[nodiscard]] const OrderedJson& dictionary() const override { return document_; }
-
-private:
-    OrderedJson document_;
-};
 
 FormatterFactory make_formatter_factory(const IConfig& config, const CliOptions& options) {
     const bool highlight = options.use_highlighting;
@@ -221,9 +198,11 @@ bool write_summary_page(const CliOptions& options, const IConfig& config, std::s
         err << "Warning: Limited match results to the top " << SUMMARY_PAGE_LIMIT << " matches\n";
         matches = matches.first(SUMMARY_PAGE_LIMIT);
     }
-    const SummaryPageConfig page_config(config, options.data_dir);
-    const FormatterFactory factory = make_formatter_factory(page_config, options);
-    HtmlFileWriter writer(HtmlConfig(page_config), *factory.map_of_name_to_formatter_creator().try_get("html"));
+    const FormatterFactory factory = make_formatter_factory(config, options);
+    // A relative style sheet path is looked up in the data folder, as the desktop looks in its
+    // working directory, and then among the application's resources.
+    HtmlFileWriter writer(HtmlConfig(config), *factory.map_of_name_to_formatter_creator().try_get("html"),
+                          options.data_dir);
 
     // The page goes to memory first, so that a failed page leaves no file behind.
     std::ostringstream page;

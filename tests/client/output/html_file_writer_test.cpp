@@ -8,6 +8,7 @@
 #include "client/config/config_schema.hpp"
 #include "client/output/html_formatter.hpp"
 #include "client/output/output_test_support.hpp"
+#include "client/output/style_sheet_location.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "common/util/file_io.hpp"
 
@@ -127,6 +128,50 @@ INSTANTIATE_TEST_SUITE_P(Sheets, HtmlFileWriterBadSheetTest,
                          ::testing::Values(BadSheetCase{"Missing", std::nullopt, ""},
                                            BadSheetCase{"NotUtf8", std::string("a\xFF\xFE{}"), "UTF-8"}),
                          [](const auto& info) { return info.param.name; });
+
+// A relative sheet name is looked up in the data folder, then among the application's
+// resources; whichever holds it is read, and a name found in neither is reported in the data folder.
+TEST_F(HtmlFileWriterTest, RelativeSheetNamesAreLookedUpInTheDataFolderThenTheResources) {
+    const std::filesystem::path data = directory / "data";
+    const std::filesystem::path resources = directory / "resources";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(resources);
+    write_file_atomically(resources / "shipped.css", "shipped{}\n");
+    write_file_atomically(resources / "both.css", "shipped both{}\n");
+    write_file_atomically(data / "both.css", "own both{}\n");
+    write_file_atomically(data / "own.css", "own{}\n");
+    std::filesystem::create_directories(resources / "folder.css");
+
+    struct Case {
+        std::string configured;
+        std::filesystem::path expected;
+    };
+    const std::vector<Case> cases{
+        {"shipped.css", resources / "shipped.css"},
+        {"both.css", data / "both.css"},
+        {"own.css", data / "own.css"},
+        {"missing.css", data / "missing.css"},
+        {"folder.css", data / "folder.css"},
+        {(data / "own.css").string(), data / "own.css"},
+        {(directory / "elsewhere.css").string(), directory / "elsewhere.css"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(locate_style_sheet(c.configured, data, resources), c.expected) << c.configured;
+    }
+    EXPECT_EQ(locate_style_sheet("shipped.css", "", resources), resources / "shipped.css")
+        << "an empty base folder is the working directory";
+
+    ASSERT_TRUE(CONFIG_SCHEMA.format.html.css_file_path.try_set_value(config, "shipped.css"));
+    const IConfig& config_view = config;
+    HtmlFileWriter in_data(HtmlConfig(config_view),
+                           std::make_shared<FormatterCreator>("html", [&config_view](IPrinter& printer) {
+                               return std::make_unique<HtmlFormatter>(HtmlConfig(config_view), printer, true,
+                                                                      std::nullopt, false);
+                           }),
+                           data, resources);
+    ASSERT_TRUE(in_data.try_write_browse_file_of_all_text({}, file_printer, error_printer, "x"));
+    EXPECT_NE(file_printer.text().find("<style>\nshipped{}\n  </style>"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace torvix

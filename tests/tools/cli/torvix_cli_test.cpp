@@ -76,10 +76,18 @@ protected:
     // The catalogue snapshot goes to the cache folder given, never to the user's own.
     static RunResult run_with_cache(const std::filesystem::path& directory, const std::filesystem::path& cache_home,
                                     const std::vector<std::string>& arguments) {
+        return run_program(std::filesystem::path(TORVIX_BINARY_DIR) / "torvix-cli", directory, directory, cache_home,
+                           arguments);
+    }
+
+    // Runs a copy of the tool from the working directory given.
+    static RunResult run_program(const std::filesystem::path& program, const std::filesystem::path& working_directory,
+                                 const std::filesystem::path& directory, const std::filesystem::path& cache_home,
+                                 const std::vector<std::string>& arguments) {
         const std::filesystem::path err_file = *directory_ / "stderr.txt";
-        std::string command = "XDG_CACHE_HOME=" + shell_quoted(cache_home.string()) + " " +
-                              shell_quoted(std::string{TORVIX_BINARY_DIR} + "/torvix-cli") + " -C " +
-                              shell_quoted(directory.string());
+        std::string command = "cd " + shell_quoted(working_directory.string()) +
+                              " && XDG_CACHE_HOME=" + shell_quoted(cache_home.string()) + " " +
+                              shell_quoted(program.string()) + " -C " + shell_quoted(directory.string());
         for (const std::string& argument : arguments) command += " " + shell_quoted(argument);
         command += " 2>" + shell_quoted(err_file.string());
         RunResult result;
@@ -261,6 +269,77 @@ TEST_F(TorvixCliTest, SummaryPageIsWrittenBesideTheResults) {
     EXPECT_NE(html.find(".summaryTable"), std::string::npos) << "the shipped style sheet is embedded";
     EXPECT_NE(html.find("<div class=\"totalMatches\">3 matches</div>"), std::string::npos);
     EXPECT_TRUE(html.ends_with(" </body>\n</html>\n"));
+}
+
+// The shipped style sheet is found from folders without it, wherever the tool lies: in the build
+// tree, installed under a prefix, or copied with its resources into a folder of its own. The
+// installed and copied sheets carry a mark of their own, to see that theirs was read.
+TEST_F(TorvixCliTest, SummaryPageFindsTheShippedStyleSheetInEveryLayout) {
+    const std::filesystem::path layouts = *directory_ / "layouts";
+    const std::filesystem::path elsewhere = layouts / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const auto mark_sheet = [](const std::filesystem::path& sheet, std::string_view mark) {
+        write_file_atomically(sheet, try_read_file(sheet).value_or("") + "/* " + std::string{mark} + " */\n");
+    };
+
+    const std::filesystem::path prefix = layouts / "prefix";
+    for (const char* component : {"torvix-cli", "resources"}) {
+        const std::string install = shell_quoted(TORVIX_CMAKE_COMMAND) + " --install " +
+                                    shell_quoted(TORVIX_BINARY_DIR) + " --prefix " + shell_quoted(prefix.string()) +
+                                    " --component " + component + " >/dev/null";
+        ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    }
+    mark_sheet(prefix / "share/torvix/resources/default-light.css", "installed");
+
+    const std::filesystem::path copied = layouts / "copied";
+    std::filesystem::create_directories(copied / "resources");
+    std::filesystem::copy_file(std::filesystem::path(TORVIX_BINARY_DIR) / "torvix-cli", copied / "torvix-cli");
+    std::filesystem::copy_file(std::filesystem::path(TORVIX_SOURCE_DIR) / "resources/default-light.css",
+                               copied / "resources/default-light.css");
+    mark_sheet(copied / "resources/default-light.css", "copied");
+
+    struct Layout {
+        std::string name;
+        std::filesystem::path program;
+        std::string mark;
+    };
+    const std::vector<Layout> list_of_layouts{
+        {"build tree", std::filesystem::path(TORVIX_BINARY_DIR) / "torvix-cli", ""},
+        {"installed", prefix / "bin/torvix-cli", "/* installed */"},
+        {"copied", copied / "torvix-cli", "/* copied */"},
+    };
+    for (const Layout& layout : list_of_layouts) {
+        const std::filesystem::path page = layouts / "page.html";
+        std::filesystem::remove(page);
+        const RunResult result = run_program(layout.program, elsewhere, *directory_, *directory_ / "cache",
+                                             {"-q", "-n", "2", "--summary-page", page.string(), "rating >= 4"});
+        EXPECT_EQ(result.exit_status, 0) << layout.name << ": " << result.err;
+        const std::string html = try_read_file(page).value_or("");
+        EXPECT_NE(html.find(".summaryTable"), std::string::npos) << layout.name;
+        EXPECT_NE(html.find(layout.mark + "\n  </style>"), std::string::npos) << layout.name;
+    }
+    std::filesystem::remove_all(layouts);
+}
+
+TEST_F(TorvixCliTest, AMissingStyleSheetIsOneErrorLineAndNoPage) {
+    const std::filesystem::path page = *directory_ / "no-page.html";
+    const std::filesystem::path config = *directory_ / "missing-sheet";
+    std::filesystem::create_directories(config);
+    std::filesystem::copy_file(*directory_ / "torvix-teases.dat", config / "torvix-teases.dat");
+    std::filesystem::copy_file(*directory_ / "torvix-thumbs.dat", config / "torvix-thumbs.dat");
+    // The settings as a first run writes them, then with a sheet that is nowhere.
+    ASSERT_EQ(run_in(config, {"-q", "-o", "count", "rating >= 4"}).exit_status, 0);
+    std::string settings = try_read_file(config / "user-config.json").value_or("");
+    const std::size_t sheet = settings.find("\"default-light.css\"");
+    ASSERT_NE(sheet, std::string::npos) << settings;
+    settings.replace(sheet, std::string_view("\"default-light.css\"").size(), "\"nowhere.css\"");
+    write_file_atomically(config / "user-config.json", settings);
+    const RunResult result = run_in(config, {"-q", "--summary-page", page.string(), "rating >= 4"});
+    EXPECT_EQ(result.exit_status, 2) << result.err;
+    EXPECT_EQ(result.err, "Error: Failed to load CSS file '" + (config / "nowhere.css").string() +
+                              "': No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(page));
+    std::filesystem::remove_all(config);
 }
 
 TEST_F(TorvixCliTest, AMatchLimitOfZeroStillListsMatchesWithoutSpans) {

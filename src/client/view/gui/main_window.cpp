@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSplitter>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -59,15 +58,12 @@ void place_divider(QSplitter& splitter, double part) {
 }
 
 SummaryFileOrError create_summary_file() {
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("torvix-summary-XXXXXX.html")));
-    // The browser reads the page after the run has ended.
-    file.setAutoRemove(false);
-    if (!file.open()) return {std::nullopt, to_std_string(file.errorString())};
-    const QString name = file.fileName();
-    file.close();
-    return {SummaryFile{std::filesystem::path(name.toStdU16String()),
-                        to_std_string(QUrl::fromLocalFile(name).toString(QUrl::FullyEncoded))},
-            {}};
+    return create_summary_file_in(std::filesystem::path(QDir::tempPath().toStdU16String()));
+}
+
+// The "file:" address the browser is given for a local file.
+std::string file_address_of(const std::filesystem::path& file) {
+    return to_std_string(QUrl::fromLocalFile(QString::fromStdU16String(file.u16string())).toString(QUrl::FullyEncoded));
 }
 
 }  // namespace
@@ -394,8 +390,8 @@ void MainWindow::generate_summary() {
                                           log.debug_printer()};
         const SummaryPageRequest request{
             *list, values_.browse_only_matching_pages.get(), html_file_writer_, create_summary_file,
-            [this](const SummaryFile& file, const SummaryLogPrinters& to) {
-                launch(summary_launch_config_, file.path, file.file_address, to.normal, to.warning, to.error, to.debug);
+            [this](const std::filesystem::path& file, const SummaryLogPrinters& to) {
+                launch(summary_launch_config_, file, file_address_of(file), to.normal, to.warning, to.error, to.debug);
             }};
         write_summary_page(request, printers);
     });

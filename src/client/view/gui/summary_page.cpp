@@ -1,10 +1,8 @@
 #include "client/view/gui/summary_page.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
+#include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "common/output/print/file_printer.hpp"
 
@@ -42,11 +40,6 @@ std::string data_address_of_svg(std::string_view svg) {
     return address;
 }
 
-// Streams do not always leave a system error behind.
-std::string errno_reason(int error_number) {
-    return error_number != 0 ? std::generic_category().message(error_number) : "the file could not be written";
-}
-
 }  // namespace
 
 const std::string& summary_icon_data_address() {
@@ -54,44 +47,38 @@ const std::string& summary_icon_data_address() {
     return address;
 }
 
+SummaryFileOrError create_summary_file_in(const std::filesystem::path& directory) {
+    SummaryFileOrError created;
+    created.file = TemporaryFile::try_create(directory, "torvix-summary-", ".html", created.error_reason);
+    return created;
+}
+
 void write_summary_page(const SummaryPageRequest& request, const SummaryLogPrinters& printers) {
     const std::span<const TeaseMatch> all = request.list_of_tease_matches;
     const std::span<const TeaseMatch> shown = all.first(std::min(all.size(), SUMMARY_MATCH_LIMIT));
 
     printers.normal.writeln("Generating HTML page");
-    const SummaryFileOrError created = request.create_file();
+    SummaryFileOrError created = request.create_file();
     if (!created.file) {
         printers.error.writeln("Unable to create temporary file: " + created.error_reason);
     } else {
-        const SummaryFile& file = *created.file;
-        printers.normal.writeln("Writing to '" + file.path.string() + "'");
-        bool written = false;
+        TemporaryFile& file = *created.file;
+        printers.normal.writeln("Writing to '" + file.path().string() + "'");
+        // The page is gathered first: a writer that fails leaves no half page, and the file is
+        // written only through the handle that created it.
+        std::ostringstream page;
+        FilePrinter file_printer(page);
+        const bool written = request.only_matching_pages
+                                 ? request.html_file_writer.try_write_browse_file_of_text_matches(
+                                       shown, file_printer, printers.error, summary_icon_data_address())
+                                 : request.html_file_writer.try_write_browse_file_of_all_text(
+                                       shown, file_printer, printers.error, summary_icon_data_address());
         std::string failure;
-        {
-            errno = 0;
-            std::ofstream stream(file.path, std::ios::binary | std::ios::trunc);
-            if (!stream) {
-                failure = errno_reason(errno);
-            } else {
-                FilePrinter file_printer(stream);
-                written = request.only_matching_pages
-                              ? request.html_file_writer.try_write_browse_file_of_text_matches(
-                                    shown, file_printer, printers.error, summary_icon_data_address())
-                              : request.html_file_writer.try_write_browse_file_of_all_text(
-                                    shown, file_printer, printers.error, summary_icon_data_address());
-                errno = 0;
-                stream.close();
-                if (!stream) {
-                    written = false;
-                    failure = errno_reason(errno);
-                }
-            }
-        }
-        if (!failure.empty()) {
+        if (written && file.try_write(page.view(), failure) && file.try_close_and_keep(failure)) {
+            printers.normal.writeln("Created '" + file.path().string() + "'");
+            request.launch_file(file.path(), printers);
+        } else if (!failure.empty()) {
             printers.error.writeln("Unable to create temporary file: " + failure);
-        } else if (written) {
-            printers.normal.writeln("Created '" + file.path.string() + "'");
-            request.launch_file(file, printers);
         }
     }
     if (all.size() > SUMMARY_MATCH_LIMIT) {

@@ -8,11 +8,18 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
+#include "client/config/html_config.hpp"
+#include "client/output/html_file_writer.hpp"
+#include "client/output/html_formatter.hpp"
 #include "client/view/gui/open_request.hpp"
 #include "client/view/gui/popup_menu_state.hpp"
 #include "client/view/gui/summary_page.hpp"
 #include "client/view/gui/tease_match_list.hpp"
 #include "common/output/print/capturing_printer.hpp"
+#include "common/util/file_io.hpp"
+#include "common/config/config_test_support.hpp"
 #include "common/util/tease_urls.hpp"
 #include "main_window_test_support.hpp"
 
@@ -146,31 +153,42 @@ protected:
     void SetUp() override {
         for (int number = 1; number <= 250; ++number) teases_.emplace_back(numbered_tease(number));
         for (const Tease& tease : teases_) matches_.emplace_back(std::nullopt, tease);
-        file_path_ = std::filesystem::temp_directory_path() /
-                     ("torvix-summary-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".html");
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("torvix-summary-test-" + std::to_string(getpid()) + "-" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
     }
-    void TearDown() override { std::filesystem::remove(file_path_); }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
 
     void run(std::size_t match_count, bool only_matching, std::function<SummaryFileOrError()> create_file) {
+        run_with(writer_, match_count, only_matching, std::move(create_file));
+    }
+    void run_with(IHtmlFileWriter& writer, std::size_t match_count, bool only_matching,
+                  std::function<SummaryFileOrError()> create_file) {
         const SummaryPageRequest request{std::span<const TeaseMatch>(matches_).first(match_count), only_matching,
-                                         writer_, std::move(create_file),
-                                         [this](const SummaryFile& file, const SummaryLogPrinters& printers) {
-                                             launched_ = file.file_address;
+                                         writer, std::move(create_file),
+                                         [this](const std::filesystem::path& file, const SummaryLogPrinters& printers) {
+                                             launched_ = file;
                                              printers.normal.writeln("launched");
                                          }};
         write_summary_page(request, SummaryLogPrinters{normal_, warning_, error_, debug_});
     }
     std::function<SummaryFileOrError()> file_creator() {
-        return [this] { return SummaryFileOrError{SummaryFile{file_path_, "file:///page.html"}, {}}; };
+        return [this] { return create_summary_file_in(directory_); };
+    }
+    [[nodiscard]] std::vector<std::filesystem::path> files_left() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(directory_)) files.push_back(entry.path());
+        return files;
     }
 
     std::vector<Tease> teases_;
     std::vector<TeaseMatch> matches_;
-    std::filesystem::path file_path_;
+    std::filesystem::path directory_;
     RecordingHtmlFileWriter writer_;
     CapturingPrinter normal_, warning_, error_, debug_;
-    std::optional<std::string> launched_;
+    std::optional<std::filesystem::path> launched_;
 };
 
 TEST_F(SummaryPage, LongListWritesTheFirstHundredAndWarns) {
@@ -179,15 +197,19 @@ TEST_F(SummaryPage, LongListWritesTheFirstHundredAndWarns) {
     EXPECT_EQ(writer_.written_ids.front(), 1001);
     EXPECT_EQ(writer_.written_ids.back(), 1100);
     EXPECT_EQ(writer_.matching_text_only, true);
-    EXPECT_EQ(normal_.text(), "Generating HTML page\nWriting to '" + file_path_.string() + "'\nCreated '" +
-                                  file_path_.string() + "'\nlaunched\n");
+    ASSERT_TRUE(launched_);
+    const std::string name = launched_->filename().string();
+    EXPECT_TRUE(name.starts_with("torvix-summary-") && name.ends_with(".html")) << name;
+    EXPECT_EQ(launched_->parent_path(), directory_);
+    EXPECT_EQ(normal_.text(), "Generating HTML page\nWriting to '" + launched_->string() + "'\nCreated '" +
+                                  launched_->string() + "'\nlaunched\n");
     EXPECT_EQ(warning_.text(), "Limited match results to the top 100 matches\n");
     EXPECT_EQ(error_.text(), "");
-    EXPECT_EQ(launched_, "file:///page.html");
-    std::ifstream written(file_path_);
-    std::stringstream content;
-    content << written.rdbuf();
-    EXPECT_EQ(content.str(), "<html>page</html>\n");
+    EXPECT_EQ(try_read_file(*launched_), "<html>page</html>\n");
+    // Another user on a shared temporary folder must not read the page.
+    const auto permissions = std::filesystem::status(*launched_).permissions();
+    EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
 }
 
 TEST_F(SummaryPage, ShortListWritesEveryMatchWithoutWarning) {
@@ -199,26 +221,50 @@ TEST_F(SummaryPage, ShortListWritesEveryMatchWithoutWarning) {
         EXPECT_EQ(writer_.matching_text_only, false);
         EXPECT_EQ(warning_.text(), "") << count;
     }
+    EXPECT_EQ(files_left().size(), 3U) << "each run writes a page of its own";
 }
 
-TEST_F(SummaryPage, FailuresAreLoggedAndNothingIsLaunched) {
+TEST_F(SummaryPage, FailuresAreLoggedAndLeaveNoFile) {
     run(3, true, [] { return SummaryFileOrError{std::nullopt, "No space left"}; });
     EXPECT_EQ(error_.text(), "Unable to create temporary file: No space left\n");
     EXPECT_TRUE(writer_.written_ids.empty());
 
     error_.clear();
-    run(3, true, [] {
-        return SummaryFileOrError{SummaryFile{"/nonexistent-directory-of-torvix/page.html", "file:///x"}, {}};
-    });
-    EXPECT_EQ(error_.text().rfind("Unable to create temporary file: ", 0), 0U) << error_.text();
+    run(3, true, [] { return create_summary_file_in("/nonexistent-directory-of-torvix"); });
+    EXPECT_EQ(error_.text(), "Unable to create temporary file: No such file or directory\n");
     EXPECT_TRUE(writer_.written_ids.empty());
 
-    // A writer that fails has reported itself; no "Created" line and no launch follow.
+    // A writer that fails has reported itself; no "Created" line, no launch and no empty page.
     error_.clear();
     writer_.succeed = false;
     run(3, true, file_creator());
+    EXPECT_NE(normal_.text().find("Writing to"), std::string::npos);
     EXPECT_EQ(normal_.text().find("Created"), std::string::npos);
     EXPECT_FALSE(launched_);
+    EXPECT_TRUE(files_left().empty());
+}
+
+// The desktop reads its data files from the working directory, where the shipped style sheet is
+// not; the page must still get it from the application's resources.
+TEST_F(SummaryPage, TheShippedStyleSheetIsFoundFromAFolderWithoutIt) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    config_test::MemoryConfig config(OrderedJson::object());
+    const IConfig& config_view = config;
+    HtmlFileWriter writer(HtmlConfig(config_view),
+                          std::make_shared<FormatterCreator>("html", [&config_view](IPrinter& printer) {
+                              return std::make_unique<HtmlFormatter>(HtmlConfig(config_view), printer, true,
+                                                                     std::nullopt, false);
+                          }));
+    const std::filesystem::path pages = directory_ / "pages";
+    std::filesystem::create_directories(pages);
+    run_with(writer, 2, true, [&pages] { return create_summary_file_in(pages); });
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(error_.text(), "");
+    ASSERT_TRUE(launched_);
+    const std::string page = try_read_file(*launched_).value_or("");
+    EXPECT_NE(page.find(".summaryTable"), std::string::npos) << "the shipped sheet is embedded";
+    EXPECT_TRUE(page.ends_with(" </body>\n</html>\n"));
 }
 
 TEST_F(SummaryPage, IconIsAnSvgDataAddressWithoutRawMarkupCharacters) {
