@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -10,22 +11,23 @@
 #include "client/query/query.hpp"
 #include "client/query/query_resources.hpp"
 #include "client/query/truth_stack.hpp"
+#include "common/types/compiled_regex.hpp"
 
 namespace torvix {
 
 namespace {
 
-// Teases per block: enough blocks for every thread to keep busy, few enough to stay cheap. A
-// stop request is looked at once per block.
+// Teases per block: enough blocks for every thread to keep busy, few enough to stay cheap.
 std::size_t block_size_for(std::size_t tease_count, unsigned thread_count) {
     return std::clamp<std::size_t>(tease_count / (std::size_t{thread_count} * 64), 1, 256);
 }
 
 // What evaluating the chain gave for one tease: a result, or the error it raised, or neither for
-// a tease that surely does not match.
+// a tease that surely does not match; or that it was not evaluated to the end for a stop request.
 struct TeaseOutcome {
     std::unique_ptr<IMatchResult> result;
     std::exception_ptr error;
+    bool stopped = false;
 };
 
 // Evaluates the chain for one tease after another on one thread. When every node offers a quick
@@ -33,9 +35,9 @@ struct TeaseOutcome {
 // that does not match costs no match records. The stacks keep their storage from tease to tease.
 class TeaseEvaluator {
 public:
-    TeaseEvaluator(const QueryChain& query_chain, const LowerCasedTextCache* cache)
+    TeaseEvaluator(const QueryChain& query_chain, const LowerCasedTextCache* cache, std::stop_token stop_token)
         : query_chain_(query_chain),
-          resources_(cache),
+          resources_(cache, std::move(stop_token)),
           truths_(resources_),
           results_(resources_),
           is_testable_(!query_chain.empty() && std::all_of(query_chain.begin(), query_chain.end(),
@@ -54,6 +56,8 @@ public:
                 throw PostfixError("Bad expression: Expected a single result remaining on the stack");
             }
             return {results_.pop(), nullptr};
+        } catch (const RegexSearchStopped&) {
+            return {nullptr, nullptr, true};
         } catch (...) {
             return {nullptr, std::current_exception()};
         }
@@ -81,8 +85,9 @@ private:
 class RunCollector {
 public:
     RunCollector(std::span<const Tease> list_of_teases, std::int64_t max_match_count,
-                 const QueryProgressCallback& progress_callback)
-        : list_of_teases_(list_of_teases), progress_callback_(progress_callback) {
+                 const QueryProgressCallback& progress_callback, std::atomic<std::int64_t>* searched_count)
+        : list_of_teases_(list_of_teases), progress_callback_(progress_callback), searched_count_(searched_count) {
+        if (searched_count_ != nullptr) searched_count_->store(0, std::memory_order_relaxed);
         result_.max_match_count = max_match_count;
         result_.total_tease_count = static_cast<std::int64_t>(list_of_teases.size());
         result_.queried_tease_count = result_.total_tease_count;
@@ -97,9 +102,16 @@ public:
         }
     }
 
-    // False when the tease would exceed the limit and the run must stop.
+    // False when the tease would exceed the limit or was stopped, and the run must end.
     bool take(std::size_t position, TeaseOutcome outcome) {
+        if (outcome.stopped) {
+            cancel(position);
+            return false;
+        }
         if (outcome.error) std::rethrow_exception(outcome.error);
+        if (searched_count_ != nullptr) {
+            searched_count_->store(static_cast<std::int64_t>(position) + 1, std::memory_order_relaxed);
+        }
         if (!outcome.result || !outcome.result->is_match()) return true;
         const std::int64_t match_count = outcome.result->get_match_count();
         if (result_.total_match_count + match_count > result_.max_match_count) {
@@ -127,6 +139,7 @@ public:
 private:
     std::span<const Tease> list_of_teases_;
     const QueryProgressCallback& progress_callback_;
+    std::atomic<std::int64_t>* searched_count_;
     PostfixQueryResult result_;
     int next_match_number_ = 1;
     int last_percentage_ = -1;
@@ -134,7 +147,8 @@ private:
 
 // Evaluates the teases in blocks on worker threads, ahead of the caller, who takes the outcomes
 // up in order. Workers stop taking blocks once the caller is done with the run; once a stop is
-// requested they pass the blocks they take without evaluating them.
+// requested they mark the teases they have not finished as stopped. Teases after one whose
+// evaluation failed are never taken up (the run ends with that error), so they are passed over.
 class ParallelEvaluation {
 public:
     ParallelEvaluation(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
@@ -183,7 +197,7 @@ private:
     }
 
     void work() {
-        TeaseEvaluator evaluator(query_chain_, &cache_);
+        TeaseEvaluator evaluator(query_chain_, &cache_, stop_token_);
         while (!stopping_.load(std::memory_order_relaxed)) {
             const std::size_t block = next_block_.fetch_add(1);
             if (block >= block_count_) return;
@@ -191,13 +205,32 @@ private:
                 // Marked done all the same, so that the caller never waits for it.
                 block_skipped_[block] = true;
             } else {
-                const std::size_t end = std::min(list_of_teases_.size(), (block + 1) * block_size_);
-                for (std::size_t position = block * block_size_; position < end; ++position) {
-                    outcomes_[position] = evaluator.evaluate(list_of_teases_[position]);
-                }
+                evaluate_block(evaluator, block);
             }
             block_done_[block].store(true, std::memory_order_release);
             block_done_[block].notify_all();
+        }
+    }
+
+    void evaluate_block(TeaseEvaluator& evaluator, std::size_t block) {
+        const std::size_t end = std::min(list_of_teases_.size(), (block + 1) * block_size_);
+        for (std::size_t position = block * block_size_; position < end; ++position) {
+            if (position > first_error_position_.load(std::memory_order_relaxed)) return;
+            if (stop_token_.stop_requested()) {
+                for (; position < end; ++position) outcomes_[position].stopped = true;
+                return;
+            }
+            outcomes_[position] = evaluator.evaluate(list_of_teases_[position]);
+            if (outcomes_[position].error) {
+                note_error_at(position);
+                return;
+            }
+        }
+    }
+
+    void note_error_at(std::size_t position) {
+        std::size_t first = first_error_position_.load(std::memory_order_relaxed);
+        while (position < first && !first_error_position_.compare_exchange_weak(first, position)) {
         }
     }
 
@@ -212,6 +245,7 @@ private:
     // Written before the block's done flag, read after it.
     std::unique_ptr<bool[]> block_skipped_;
     std::atomic<std::size_t> next_block_{0};
+    std::atomic<std::size_t> first_error_position_{std::numeric_limits<std::size_t>::max()};
     std::atomic<bool> stopping_{false};
     std::vector<std::thread> workers_;
 };
@@ -225,7 +259,8 @@ PostfixQueryExecutor::PostfixQueryExecutor(std::shared_ptr<const LowerCasedTextC
 PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
                                                  std::int64_t max_match_count,
                                                  const QueryProgressCallback& progress_callback,
-                                                 std::stop_token stop_token) const {
+                                                 std::stop_token stop_token,
+                                                 std::atomic<std::int64_t>* searched_count) const {
     std::unique_ptr<LowerCasedTextCache> run_cache;
     const LowerCasedTextCache* cache = cache_.get();
     if (cache == nullptr || !cache->is_for(list_of_teases)) {
@@ -233,12 +268,11 @@ PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_
         cache = run_cache.get();
     }
 
-    RunCollector collector(list_of_teases, max_match_count, progress_callback);
+    RunCollector collector(list_of_teases, max_match_count, progress_callback, searched_count);
     if (thread_count_ <= 1 || list_of_teases.size() <= 1) {
-        TeaseEvaluator evaluator(query_chain, cache);
-        const std::size_t block_size = block_size_for(list_of_teases.size(), 1);
+        TeaseEvaluator evaluator(query_chain, cache, stop_token);
         for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
-            if (position % block_size == 0 && stop_token.stop_requested()) {
+            if (stop_token.stop_requested()) {
                 collector.cancel(position);
                 break;
             }
@@ -248,8 +282,8 @@ PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_
     } else {
         ParallelEvaluation evaluation(list_of_teases, query_chain, *cache, thread_count_, stop_token);
         for (std::size_t position = 0; position < list_of_teases.size(); ++position) {
-            if (position % evaluation.block_size() == 0 &&
-                (!evaluation.wait_for_block_of(position) || stop_token.stop_requested())) {
+            if ((position % evaluation.block_size() == 0 && !evaluation.wait_for_block_of(position)) ||
+                stop_token.stop_requested()) {
                 collector.cancel(position);
                 break;
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,12 +23,15 @@ public:
     virtual ~IPostfixQueryExecutor() = default;
     // Evaluates the chain for each tease in order, collecting the matching teases until their
     // match count would exceed the maximum. A stop requested through the token is seen between
-    // blocks of teases and ends the run early with `was_cancelled` set. Throws PostfixError for a
+    // teases and inside long pattern searches, and ends the run early with `was_cancelled` set.
+    // `searched_count`, when given, follows the number of teases taken up, for a caller on
+    // another thread that shows finer progress than whole percents. Throws PostfixError for a
     // malformed chain and RegexMatchError for a pattern that cannot be searched within its limits.
     [[nodiscard]] virtual PostfixQueryResult execute(std::span<const Tease> list_of_teases,
                                                      const QueryChain& query_chain, std::int64_t max_match_count,
                                                      const QueryProgressCallback& progress_callback = nullptr,
-                                                     std::stop_token stop_token = {}) const = 0;
+                                                     std::stop_token stop_token = {},
+                                                     std::atomic<std::int64_t>* searched_count = nullptr) const = 0;
 };
 
 // Runs a chain over a catalogue. Teases are evaluated on several threads in blocks and the
@@ -51,7 +55,8 @@ public:
     [[nodiscard]] PostfixQueryResult execute(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
                                              std::int64_t max_match_count,
                                              const QueryProgressCallback& progress_callback = nullptr,
-                                             std::stop_token stop_token = {}) const override;
+                                             std::stop_token stop_token = {},
+                                             std::atomic<std::int64_t>* searched_count = nullptr) const override;
 
     [[nodiscard]] unsigned thread_count() const { return thread_count_; }
 

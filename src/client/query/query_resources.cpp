@@ -2,10 +2,14 @@
 
 namespace torvix {
 
-QueryResources::QueryResources(const LowerCasedTextCache* cache) : cache_(cache) {}
+QueryResources::QueryResources(const LowerCasedTextCache* cache, std::stop_token stop_token)
+    : cache_(cache), stop_token_(std::move(stop_token)) {}
 
 RegexMatchData& QueryResources::match_data() {
-    if (!match_data_) match_data_ = std::make_unique<RegexMatchData>();
+    if (!match_data_) {
+        match_data_ = std::make_unique<RegexMatchData>();
+        match_data_->watch_stop(stop_token_);
+    }
     return *match_data_;
 }
 

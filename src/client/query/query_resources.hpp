@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ namespace torvix {
 // the texts that a search has to lower-case.
 class QueryResources {
 public:
-    // The cache is borrowed and may be null.
-    explicit QueryResources(const LowerCasedTextCache* cache = nullptr);
+    // The cache is borrowed and may be null. Pattern searches end with RegexSearchStopped soon
+    // after a stop is requested through the token.
+    explicit QueryResources(const LowerCasedTextCache* cache = nullptr, std::stop_token stop_token = {});
     QueryResources(const QueryResources&) = delete;
     QueryResources& operator=(const QueryResources&) = delete;
 
@@ -29,6 +31,7 @@ public:
 
 private:
     const LowerCasedTextCache* cache_;
+    std::stop_token stop_token_;
     std::unique_ptr<RegexMatchData> match_data_;
     // Texts made for the last tease asked about when the cache cannot serve it.
     const Tease* fields_tease_ = nullptr;

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +32,12 @@ public:
     using TorvixError::TorvixError;
 };
 
+// A search given up because its stop was requested, even in the middle of one long match.
+class RegexSearchStopped : public TorvixError {
+public:
+    RegexSearchStopped() : TorvixError("The search was stopped") {}
+};
+
 class CompiledRegex;
 
 // Working memory of searches: the match data, the match limits and the JIT stack. Create one
@@ -47,6 +55,9 @@ public:
     // takes a frame per repetition.
     static constexpr std::size_t JIT_STACK_START_SIZE = 32 * 1024;
     static constexpr std::size_t JIT_STACK_MAX_SIZE = 8 * 1024 * 1024;
+    // A search that watches for a stop tries this many steps first (about a millisecond); one
+    // that needs more goes on with code that looks at the stop between its steps.
+    static constexpr std::uint32_t WATCHED_FIRST_MATCH_LIMIT = 100'000;
 
     RegexMatchData();
     explicit RegexMatchData(const CompiledRegex& regex);
@@ -57,6 +68,11 @@ public:
     [[nodiscard]] pcre2_match_data* get() const { return match_data_; }
     [[nodiscard]] pcre2_match_context* context() const { return match_context_; }
 
+    // Makes every later search with this data end with RegexSearchStopped soon after a stop is
+    // requested through the token, also inside one long match.
+    void watch_stop(std::stop_token stop_token);
+    [[nodiscard]] const std::stop_token& stop_token() const { return stop_token_; }
+
 private:
     // A match data sized for the pattern's groups, or for the whole match alone without one.
     explicit RegexMatchData(const pcre2_code* code);
@@ -65,6 +81,7 @@ private:
     pcre2_match_data* match_data_ = nullptr;
     pcre2_match_context* match_context_ = nullptr;
     pcre2_jit_stack* jit_stack_ = nullptr;
+    std::stop_token stop_token_;
 };
 
 // A regular expression compiled once (with JIT where available) and then shared read-only, so
@@ -100,7 +117,8 @@ public:
     [[nodiscard]] bool search(std::string_view text) const;
 
     // pcre2_match with the limits of the match data; a result below 0 other than "no match"
-    // throws RegexMatchError. Returns the library's result.
+    // throws RegexMatchError, and a stop requested through the match data's token throws
+    // RegexSearchStopped. Returns the library's result.
     int match(std::string_view text, std::size_t start, std::uint32_t options, RegexMatchData& match_data) const;
 
     // Calls callback(begin_byte, end_byte) for every non-overlapping match from left to right.
@@ -131,9 +149,27 @@ public:
     }
 
 private:
+    [[nodiscard]] pcre2_code* compile(std::uint32_t extra_flags) const;
+    // The same pattern with a callout before each of its items, made on first need: a long match
+    // can then be stopped between its steps. It counts steps as the plain code does, so either
+    // gives the same outcome within the same limits.
+    [[nodiscard]] const pcre2_code* watched_code() const;
+    // A search that looks at the stop between windows of SEARCH_WINDOW starting points, and
+    // within a window between the steps of a long match.
+    [[nodiscard]] int watched_match(std::string_view text, std::size_t start, std::uint32_t options,
+                                    RegexMatchData& match_data) const;
+    [[nodiscard]] int watched_match_in_window(std::string_view text, std::size_t start, std::uint32_t options,
+                                              RegexMatchData& match_data) const;
+    [[nodiscard]] bool may_search_in_windows() const;
+
+    static constexpr std::size_t SEARCH_WINDOW = 4096;
+
     std::string pattern_;
     std::uint32_t flags_;
     pcre2_code* code_ = nullptr;
+    bool is_windowed_ = false;
+    mutable std::once_flag watched_code_once_;
+    mutable pcre2_code* watched_code_ = nullptr;
 };
 
 }  // namespace torvix

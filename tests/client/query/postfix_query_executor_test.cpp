@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <stop_token>
+#include <thread>
 
 #include "client/query/infix_query_parser.hpp"
 #include "client/query/postfix_error.hpp"
+#include "common/types/compiled_regex.hpp"
 #include "query_test_variables.hpp"
 #include "query_test_catalogue.hpp"
 
@@ -302,6 +305,69 @@ TEST(PostfixQueryExecutorTest, APatternTooComplexForAPageEndsTheRunWithItsError)
             EXPECT_EQ(std::string(error.what()), "Regular expression is too complex to search '(a|a)*c'");
         }
     }
+}
+
+// One page that takes a pattern long to search, in the middle of ordinary teases: a stop asked for
+// while that page is searched ends the run at once, whatever the thread count.
+TEST(PostfixQueryExecutorTest, AStopEndsTheRunInsideOneSlowPage) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<Tease> teases = varied_catalogue(40);
+    auto fields = query_test::tease_fields(41);
+    std::string page;
+    while (page.size() < 60'000'000) page += "abcdefgh ";
+    fields.list_of_pages = query_test::pages({page});
+    teases.emplace_back(std::move(fields));
+    for (int i = 0; i < 40; ++i) teases.push_back(varied_catalogue(1).front());
+    const query_test::QueryTestVariables variables;
+    ArgTokenStream stream("text matches '\\w+\\d'", variables);
+    const QueryChain chain = InfixQueryParser().convert_to_postfix(stream).query_chain;
+    for (const unsigned threads : {1U, 2U}) {
+        std::stop_source stop_source;
+        std::atomic<std::int64_t> searched{-1};
+        Clock::time_point stop_asked;
+        std::jthread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            stop_asked = Clock::now();
+            stop_source.request_stop();
+        });
+        const PostfixQueryResult result = PostfixQueryExecutor(nullptr, threads)
+                                              .execute(teases, chain, 1'000'000, nullptr, stop_source.get_token(),
+                                                       &searched);
+        const Clock::time_point ended = Clock::now();
+        stopper.join();
+        EXPECT_TRUE(result.was_cancelled) << threads;
+        EXPECT_LT(ended - stop_asked, std::chrono::milliseconds(100)) << threads;
+        EXPECT_EQ(result.queried_tease_count, 40) << "stopped at the slow tease, on " << threads;
+        EXPECT_EQ(searched.load(), 40) << "the teases before it were taken up";
+    }
+}
+
+// Counts its evaluations, each of which takes a moment; the first tease fails.
+class SlowFailingCondition final : public IQuery {
+public:
+    void perform_query(MatchResultStack& stack, const Tease& tease) const override {
+        ++evaluations_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (tease.tease_id() == query_test::tease_fields(1).tease_id) throw PostfixError("first fails");
+        stack.push(std::make_unique<FalseMatchResult>());
+    }
+    [[nodiscard]] int evaluations() const { return evaluations_; }
+
+private:
+    mutable std::atomic<int> evaluations_{0};
+};
+
+// The run ends with the first error in catalogue order, so nothing after it is worth evaluating.
+TEST(PostfixQueryExecutorTest, AnErrorStopsTheEvaluationOfTheTeasesAfterIt) {
+    const auto teases = catalogue_of_size(3000);
+    const auto condition = std::make_shared<SlowFailingCondition>();
+    try {
+        (void)PostfixQueryExecutor(nullptr, 2).execute(teases, {condition}, 10);
+        ADD_FAILURE() << "no error";
+    } catch (const PostfixError& error) {
+        EXPECT_EQ(error.message(), "first fails");
+    }
+    EXPECT_LE(condition->evaluations(), 10);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <utility>
@@ -137,6 +139,103 @@ TEST(CompiledRegex, OneCompiledPatternSearchedFromSeveralThreads) {
     const Spans expected = all_matches(regex, text);
     EXPECT_EQ(expected.size(), 400u);
     for (const auto& result : results) EXPECT_EQ(result, expected);
+}
+
+// A search that watches for a stop looks at long texts a window of starting points at a time and
+// reruns a long match with stop checks; neither may change a single span or error.
+Spans watched_matches(const CompiledRegex& regex, std::string_view text, std::stop_token token) {
+    RegexMatchData match_data(regex);
+    match_data.watch_stop(std::move(token));
+    Spans spans;
+    regex.for_each_match(text, match_data, [&](std::size_t begin, std::size_t end) { spans.emplace_back(begin, end); });
+    return spans;
+}
+
+TEST(CompiledRegex, WatchingForAStopChangesNoOutcome) {
+    // Texts longer than a window, with matches and characters across the window edges.
+    std::string words;
+    while (words.size() < 3 * 4096 + 100) words += "stone castle \u00e9t\u00e9 keep\n";
+    std::string one_long_word(4095, 'a');
+    one_long_word += "\u00e9\u00e9bbbb";
+    one_long_word += std::string(8000, 'a') + "z";
+    std::string late = std::string(20000, ' ') + "x";
+    struct Case {
+        std::string pattern;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {"castle", words},
+        {"(?<=stone )castle", words},
+        {"^keep|t\u00e9\n", words},
+        {"\\w+", words},
+        {"x*", late},
+        {"", std::string(9000, 'q')},
+        {"a+\u00e9+b+", one_long_word},
+        {"\\Aa|z$", one_long_word},
+        {"\\G ", late},
+        {"(*COMMIT)x", late},
+        {" x", late},
+        {"(?:a|b)*z", one_long_word},
+        {"(\\w+\\s?)*$", "twelve words of a line, then a comma and more: abcdefghijklmnopqrstuvwxyz"},
+    };
+    std::stop_source never_stopped;
+    for (const Case& c : cases) {
+        const CompiledRegex regex(c.pattern);
+        std::optional<Spans> plain;
+        std::string plain_error;
+        try {
+            plain = all_matches(regex, c.text);
+        } catch (const RegexMatchError& error) {
+            plain_error = error.what();
+        }
+        try {
+            EXPECT_EQ(watched_matches(regex, c.text, never_stopped.get_token()), plain) << c.pattern;
+        } catch (const RegexMatchError& error) {
+            EXPECT_EQ(error.what(), plain_error) << c.pattern;
+        }
+    }
+}
+
+// A stop asked for from another thread ends even one long search call soon after.
+TEST(CompiledRegex, AStopEndsOneLongSearchAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        std::string name;
+        std::string pattern;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        // Many starting points, each quick: one call scans the whole text.
+        {"long scan", "\\w+\\d", [] {
+             std::string text;
+             while (text.size() < 60'000'000) text += "abcdefgh ";
+             return text;
+         }()},
+        // One starting point backtracking without end (until the step limit).
+        {"backtracking", "(\\w+\\s?)*$", std::string(40, 'w') + ","},
+    };
+    for (const Case& c : cases) {
+        const CompiledRegex regex(c.pattern);
+        std::stop_source stop_source;
+        RegexMatchData match_data(regex);
+        match_data.watch_stop(stop_source.get_token());
+        Clock::time_point stop_asked;
+        std::jthread stopper([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            stop_asked = Clock::now();
+            stop_source.request_stop();
+        });
+        bool stopped = false;
+        try {
+            (void)regex.find(c.text, 0, false, match_data);
+        } catch (const RegexSearchStopped&) {
+            stopped = true;
+        }
+        const Clock::time_point ended = Clock::now();
+        stopper.join();
+        EXPECT_TRUE(stopped) << c.name;
+        EXPECT_LT(ended - stop_asked, std::chrono::milliseconds(100)) << c.name;
+    }
 }
 
 }  // namespace
