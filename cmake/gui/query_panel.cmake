@@ -13,6 +13,7 @@ torvix_gui_component(query_panel
     client/view/gui/panels/query_entry.cpp
     client/view/gui/panels/query_run_dialogs.cpp
     client/view/gui/panels/stoppable_query_progress_dialog.cpp
+    client/view/gui/panels/background_query_run.cpp
     client/view/gui/panels/raw_query_panel.cpp
   LINKS torvix_gui_widgets torvix_gui_graphics torvix_gui_dialogs torvix_query torvix_output)
 

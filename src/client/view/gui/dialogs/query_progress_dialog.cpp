@@ -1,5 +1,7 @@
 #include "client/view/gui/dialogs/query_progress_dialog.hpp"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -19,6 +21,7 @@ QueryProgressDialog::QueryProgressDialog(QWidget* parent, std::int64_t number_of
                                              .title = "Searching...",
                                              .resizeable = false,
                                              .closeable = false}),
+      number_of_teases_(number_of_teases),
       percentage_label_(new QLabel(QStringLiteral("0%"), &content_frame())),
       bar_(new QProgressBar(&content_frame())) {
     set_widget_style(*percentage_label_, Style::Generic::LABEL);
@@ -45,10 +48,22 @@ QueryProgressDialog::QueryProgressDialog(QWidget* parent, std::int64_t number_of
 
 void QueryProgressDialog::show_progress(int percentage_complete) {
     percentage_label_->setText(QString::number(percentage_complete) + QLatin1Char('%'));
-    bar_->setValue(percentage_complete);
+    if (!is_bar_per_tease_) bar_->setValue(percentage_complete);
     // Draw now; user input waits until the query is over.
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QueryProgressDialog::show_teases_searched(std::int64_t teases_searched) {
+    // A bar counts in int; very large catalogues are shown in proportion.
+    constexpr std::int64_t BAR_STEPS_LIMIT = 1'000'000;
+    const std::int64_t steps = std::clamp<std::int64_t>(number_of_teases_, 1, BAR_STEPS_LIMIT);
+    if (!is_bar_per_tease_) {
+        is_bar_per_tease_ = true;
+        bar_->setRange(0, static_cast<int>(steps));
+    }
+    const std::int64_t searched = std::clamp<std::int64_t>(teases_searched, 0, std::max<std::int64_t>(number_of_teases_, 0));
+    bar_->setValue(static_cast<int>(number_of_teases_ > 0 ? searched * steps / number_of_teases_ : 0));
 }
 
 QString QueryProgressDialog::percentage_text() const { return percentage_label_->text(); }

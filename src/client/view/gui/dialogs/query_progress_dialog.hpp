@@ -20,11 +20,16 @@ public:
     // Shows "{percentage}%" and the bar at that value, and draws them at once: the query keeps
     // the GUI thread busy, so nothing else would.
     void show_progress(int percentage_complete);
+    // Moves the bar per tease rather than per percent (the label keeps the percentage), for a
+    // run that can tell how many teases it has searched.
+    void show_teases_searched(std::int64_t teases_searched);
 
     [[nodiscard]] QString percentage_text() const;
     [[nodiscard]] int bar_value() const;
 
 private:
+    std::int64_t number_of_teases_;
+    bool is_bar_per_tease_ = false;
     QLabel* percentage_label_;
     QProgressBar* bar_;
 };

@@ -15,7 +15,8 @@ public:
     DialogRunProgress(QWidget& parent, std::int64_t number_of_teases, std::stop_source stop_source)
         : dialog_(&parent, number_of_teases, std::move(stop_source)) {}
 
-    void show_progress(int percentage_complete) override { dialog_.report_progress(percentage_complete); }
+    void show_progress(int percentage_complete) override { dialog_.show_progress(percentage_complete); }
+    void show_teases_searched(std::int64_t teases_searched) override { dialog_.show_teases_searched(teases_searched); }
 
 private:
     // Made first, so that the cursor is back only after the dialog has gone.

@@ -14,6 +14,8 @@ class IQueryRunProgress {
 public:
     virtual ~IQueryRunProgress() = default;
     virtual void show_progress(int percentage_complete) = 0;
+    // The count of teases searched so far, for progress finer than whole percents.
+    virtual void show_teases_searched(std::int64_t /*teases_searched*/) {}
 };
 
 struct QueryRunPrompt {

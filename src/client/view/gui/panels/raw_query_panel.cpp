@@ -10,6 +10,7 @@
 
 #include "client/query/postfix_error.hpp"
 #include "client/view/gui/graphics/render_images.hpp"
+#include "client/view/gui/panels/background_query_run.hpp"
 #include "client/view/gui/panels/query_entry.hpp"
 #include "client/view/gui/panels/query_marks.hpp"
 #include "client/view/gui/theme.hpp"
@@ -234,10 +235,10 @@ void RawQueryPanel::execute_query() {
         const std::unique_ptr<IQueryRunProgress> progress =
             run_dialogs_->open_progress(*window(), static_cast<std::int64_t>(list_of_teases_.size()), stop_source);
         try {
-            result = postfix_query_executor_.execute(
-                list_of_teases_, query_chain, MAX_MATCH_COUNT,
-                [&progress](int percentage_complete) { progress->show_progress(percentage_complete); },
-                stop_source.get_token());
+            // The run serves events while a worker searches; the progress dialog blocks the
+            // rest of the application meanwhile.
+            result = run_query_in_background(postfix_query_executor_, list_of_teases_, query_chain, MAX_MATCH_COUNT,
+                                             stop_source.get_token(), *progress);
         } catch (const PostfixError& error) {
             error_prompt = QueryRunPrompt{.is_error = true,
                                           .title = "Unexpected error",

@@ -1,6 +1,5 @@
 #include "client/view/gui/panels/stoppable_query_progress_dialog.hpp"
 
-#include <QCoreApplication>
 #include <QLayout>
 #include <QPushButton>
 #include <utility>
@@ -21,11 +20,6 @@ StoppableQueryProgressDialog::StoppableQueryProgressDialog(QWidget* parent, std:
     setFixedSize(width(), height() + cancel.sizeHint().height() + 8);
     if (layout() != nullptr) layout()->activate();
     focus_button(0);
-}
-
-void StoppableQueryProgressDialog::report_progress(int percentage_complete) {
-    show_progress(percentage_complete);
-    if (!stop_source_.stop_requested()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // The dialog stays until the run has ended; only the request is recorded here.

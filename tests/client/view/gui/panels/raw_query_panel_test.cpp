@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -276,6 +279,76 @@ TEST_F(RawQueryPanelTest, CancelledSearchKeepsTheEarlierResults) {
     EXPECT_TRUE(record_.prompts.empty());
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A search held up by one slow page runs off the GUI thread: the progress dialog keeps painting,
+// and Cancel ends the run at once, inside that page, leaving the earlier results in place.
+TEST(RawQueryPanelRun, ASlowSearchKeepsTheDialogPaintingAndCancelEndsItAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    configure_theme_styles(*qApp);
+    std::vector<Tease> teases = query_test::catalogue_of_titles({"cat", "dog"});
+    auto fields = query_test::tease_fields(3);
+    std::string page;
+    while (page.size() < 150'000'000) page += "abcdefgh ";
+    fields.list_of_pages = query_test::pages({page});
+    teases.emplace_back(std::move(fields));
+    const QueryTestVariables variables;
+    ValueDatum<RawQueryPanel::MatchList> matches{std::make_shared<const std::vector<TeaseMatch>>()};
+    ValueDatum<std::optional<int>> selected{std::nullopt};
+    const TeaseMatchSorter sorter{default_sort_keys()};
+    SimpleRef<std::vector<OrderedSortKey>> sort_keys;
+    Datum variables_changed;
+
+    QWidget window;
+    window.resize(900, 300);
+    RawQueryPanel panel(&window, teases, variables, matches, selected, sorter, sort_keys, variables_changed);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    panel.entry().set_text("title contains cat");
+    panel.execute_query();
+    const RawQueryPanel::MatchList earlier = matches.get();
+    ASSERT_EQ(earlier->size(), 1U);
+
+    PaintCounter counter;
+    int paints_while_running = 0;
+    Clock::time_point cancelled;
+    QTimer::singleShot(150, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        dialog->installEventFilter(&counter);
+        dialog->update();
+    });
+    QTimer::singleShot(300, [&] {
+        paints_while_running = counter.paints;
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        auto* cancel = dialog->findChild<QPushButton*>("cancel_button");
+        ASSERT_NE(cancel, nullptr);
+        cancelled = Clock::now();
+        cancel->click();
+    });
+    panel.entry().set_text("text matches '\\w+\\d'");
+    const Clock::time_point started = Clock::now();
+    panel.execute_query();
+    const Clock::time_point ended = Clock::now();
+    ASSERT_NE(cancelled, Clock::time_point()) << "the run ended before Cancel, after "
+                                              << std::chrono::duration<double>(ended - started).count() << " s";
+    EXPECT_GT(paints_while_running, 0);
+    EXPECT_LT(ended - cancelled, std::chrono::milliseconds(100));
+    EXPECT_EQ(matches.get(), earlier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(RawQueryPanelTest, UpAndDownRecallTheQueriesRun) {
     make_panel();
     for (const char* query : {"title contains cat", "title contains dog"}) {
@@ -378,14 +451,15 @@ TEST(StoppableQueryProgressDialog, CancelAndEscapeRequestTheStopDuringTheRun) {
         if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
             dialog.grab().save(directory + "/query_progress_cancel.png");
         }
-        // Posted, as input arrives while the query holds the thread; a progress report lets it in.
+        // Posted, as input arrives while the query runs; the GUI thread serves it.
         if (by_escape) {
             QCoreApplication::postEvent(&dialog, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         } else {
             QMetaObject::invokeMethod(cancel, &QPushButton::click, Qt::QueuedConnection);
         }
         EXPECT_FALSE(stop_source.stop_requested());
-        dialog.report_progress(37);
+        QCoreApplication::processEvents();
+        dialog.show_progress(37);
         EXPECT_TRUE(stop_source.stop_requested());
         EXPECT_EQ(dialog.percentage_text(), "37%");
         // Stopping does not close it: the run ends first.
