@@ -11,7 +11,8 @@ packages=(
   libpcre2-dev libutf8proc-dev libjemalloc-dev
   libjpeg62-turbo-dev libpng-dev
   qt6-base-dev qt6-image-formats-plugins
-  ripgrep xvfb libxcb1-dev libxcb-xtest0-dev fonts-liberation2 fonts-symbola python3
+  ripgrep xvfb libxcb1-dev libxcb-xtest0-dev fonts-liberation2 fonts-symbola
+  fonts-nanum fonts-noto-color-emoji python3
 )
 
 missing=()

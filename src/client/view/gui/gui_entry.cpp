@@ -1,6 +1,8 @@
 #include "client/view/gui/gui_entry.hpp"
 
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,12 +109,66 @@ private:
     bool quit_after_startup_ = false;
 };
 
+// The toolkit ends the process when it finds no display; this says so in one line instead, and
+// ends with the start-up failure code. The toolkit's own messages about it are held back.
+class DisplayOpeningWatch {
+public:
+    DisplayOpeningWatch() { previous_handler_ = qInstallMessageHandler(&DisplayOpeningWatch::handle); }
+    DisplayOpeningWatch(const DisplayOpeningWatch&) = delete;
+    DisplayOpeningWatch& operator=(const DisplayOpeningWatch&) = delete;
+    // The display is open: later messages go where they went before, the held ones first.
+    ~DisplayOpeningWatch() {
+        qInstallMessageHandler(previous_handler_);
+        for (const HeldMessage& message : held_messages()) {
+            qt_message_output(message.type, QMessageLogContext(), message.text);
+        }
+        held_messages().clear();
+    }
+
+private:
+    struct HeldMessage {
+        QtMsgType type;
+        QString text;
+    };
+    // Only the thread that opens the display writes here, before any other thread exists.
+    static std::vector<HeldMessage>& held_messages() {
+        static std::vector<HeldMessage> messages;
+        return messages;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& /*context*/, const QString& text) {
+        if (type != QtFatalMsg) {
+            held_messages().push_back({type, text});
+            return;
+        }
+        std::cerr << "Error: No display could be opened" << display_description() << "\n" << std::flush;
+        std::_Exit(FAILURE_EXIT_CODE);
+    }
+    static std::string display_description() {
+        const QByteArray x11 = qgetenv("DISPLAY");
+        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+        if (x11.isEmpty() && wayland.isEmpty()) return ": neither DISPLAY nor WAYLAND_DISPLAY is set";
+        std::string description = " (";
+        if (!x11.isEmpty()) description += "DISPLAY '" + x11.toStdString() + "'";
+        if (!x11.isEmpty() && !wayland.isEmpty()) description += ", ";
+        if (!wayland.isEmpty()) description += "WAYLAND_DISPLAY '" + wayland.toStdString() + "'";
+        return description + ")";
+    }
+
+    QtMessageHandler previous_handler_ = nullptr;
+};
+
+std::unique_ptr<QApplication> open_application(int& argc, char** argv) {
+    const DisplayOpeningWatch watch;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 }  // namespace
 
 int run_gui_entry(int argc, char** argv) {
     // Recorded before the toolkit reads its own options from the same list.
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    QApplication application(argc, argv);
+    const std::unique_ptr<QApplication> opened = open_application(argc, argv);
+    QApplication& application = *opened;
     // Windows come and go between the phases; only the entry ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
     configure_theme_styles(application);

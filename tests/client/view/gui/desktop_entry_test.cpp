@@ -2,6 +2,9 @@
 // closed the way a user closes them.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -102,6 +105,29 @@ TEST_F(DesktopEntryTest, SettingsOfAnOldVersionAreMigratedWithABackup) {
     EXPECT_TRUE(updater_test::contains_in_order(
         lines_of(log()), {"* Migrating config from v2 to v3", "* Migrating config from v3 to v4"}))
         << log();
+}
+
+// Without a display the toolkit would abort the process; the application says why in one line.
+TEST(DesktopEntryWithoutDisplay, SaysSoInOneLineAndEndsWithOne) {
+    const ScratchDirectory scratch;
+    struct Case {
+        std::string environment;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+         "Error: No display could be opened: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {"env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9876",
+         "Error: No display could be opened (DISPLAY ':9876')"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = "cd '" + scratch.path().string() + "' && " + c.environment + " '" +
+                                    APPLICATION.string() + "' --no-load 2>'" + (scratch / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.environment;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.environment;
+        EXPECT_EQ(scratch.read("err.txt"), c.line + "\n") << c.environment;
+    }
 }
 
 }  // namespace

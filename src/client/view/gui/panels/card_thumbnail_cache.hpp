@@ -24,9 +24,10 @@ public:
 
     explicit CardThumbnailCache(const ThumbnailDatabase& thumbnail_database, int capacity = DEFAULT_CAPACITY);
 
-    // The thumbnail of the key, fitted into a square of `size`; "[ None ]" when the database
-    // has no bytes for it, "[ Invalid ]" when its bytes are not an image.
-    [[nodiscard]] CardThumbnail get(std::string_view key, int size);
+    // The thumbnail of the key, fitted into a square of `size` logical pixels and decoded at the
+    // screen's pixel density, so that it stays sharp on dense screens; "[ None ]" when the
+    // database has no bytes for it, "[ Invalid ]" when its bytes are not an image.
+    [[nodiscard]] CardThumbnail get(std::string_view key, int size, qreal device_pixel_ratio = 1.0);
 
     // How many thumbnails were decoded (or failed to decode) so far.
     [[nodiscard]] int decode_count() const { return decode_count_; }
@@ -34,7 +35,7 @@ public:
     [[nodiscard]] int cached_count() const { return static_cast<int>(cache_.count()); }
 
 private:
-    [[nodiscard]] CardThumbnail decode(std::string_view key, int size);
+    [[nodiscard]] CardThumbnail decode(std::string_view key, int size, qreal device_pixel_ratio);
 
     const ThumbnailDatabase& thumbnail_database_;
     QCache<QByteArray, CardThumbnail> cache_;

@@ -165,7 +165,8 @@ void TeaseCardPanel::make_thumbnail(CardThumbnailCache& thumbnails, const TeaseM
                                     const TeaseCardFonts& fonts) {
     const CanvasRectangle box = make_box(MARGIN, MARGIN, TeaseCardGeometry::THUMBNAIL_SIZE,
                                          TeaseCardGeometry::THUMBNAIL_SIZE, to_qcolor(C::THUMBNAIL_BACK));
-    const CardThumbnail thumbnail = thumbnails.get(tease_match.tease().thumbnail(), TeaseCardGeometry::THUMBNAIL_SIZE);
+    const CardThumbnail thumbnail = thumbnails.get(tease_match.tease().thumbnail(), TeaseCardGeometry::THUMBNAIL_SIZE,
+                                                   canvas_.devicePixelRatioF());
     if (!thumbnail.image.isNull()) {
         place_icon_centred(thumbnail.image, box.bounds());
         return;

@@ -45,6 +45,18 @@ TEST(CardThumbnailCacheTest, DecodesFitsOrNamesWhyThereIsNoImage) {
     }
 }
 
+// On a dense screen the image is decoded at its pixel size, not enlarged from the logical size.
+TEST(CardThumbnailCacheTest, DenseScreensGetImagesAtTheirPixelSize) {
+    const ThumbnailDatabase database = make_thumbnail_database({{"big", png_bytes(400, 300)}});
+    CardThumbnailCache cache(database);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        const CardThumbnail thumbnail = cache.get("big", 128, ratio);
+        EXPECT_EQ(thumbnail.image.size(), QSize(qRound(128 * ratio), qRound(96 * ratio))) << ratio;
+        EXPECT_EQ(thumbnail.image.deviceIndependentSize(), QSizeF(128, 96)) << ratio;
+    }
+    EXPECT_EQ(cache.decode_count(), 3) << "each density is fitted on its own";
+}
+
 TEST(CardThumbnailCacheTest, KeepsOnlyTheLastFewDecodedImages) {
     const ThumbnailDatabase database =
         make_thumbnail_database({{"a", png_bytes(8, 8)}, {"b", png_bytes(8, 8)}, {"c", png_bytes(8, 8)}});
