@@ -226,6 +226,9 @@ const StyleRegistry& configure_theme_styles(QApplication& application) {
     // Fusion draws flat and takes its colours from the palette: the plain base the styles sit on.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(to_qfont(Font::NORMAL));
+    for (const std::string_view family : {Font::SANS, Font::MONO_FAMILY}) {
+        QFont::insertSubstitution(to_qstring(family), to_qstring(Font::EMOJI_FAMILY));
+    }
 
     QPalette palette;
     palette.setColor(QPalette::Window, to_qcolor(BaseColour::PANEL_BACK));

@@ -18,6 +18,9 @@ struct FontSpec {
 struct Font {
     static constexpr std::string_view SANS = "Liberation Sans";
     static constexpr std::string_view MONO_FAMILY = "Liberation Mono";
+    // Tried before the system's own choice for what the theme's families lack, so emoji show in
+    // colour rather than from a black-and-white symbol font.
+    static constexpr std::string_view EMOJI_FAMILY = "Noto Color Emoji";
 
     static constexpr FontSpec NORMAL{SANS, 11};
     static constexpr FontSpec TITLE_APP_NAME{SANS, 18};

@@ -61,6 +61,35 @@ TEST_F(Theme, FontsAreTheLiberationFamiliesAtTheirSizes) {
     EXPECT_EQ(QFontInfo(get_font_of_themed_widget()).family(), "Liberation Sans");
 }
 
+// Hangul and emoji have glyphs of their own; emoji are drawn in colour.
+TEST_F(Theme, HangulAndEmojiAreDrawnAndEmojiInColour) {
+    QLabel label;
+    label.setStyleSheet("background: white; color: black");
+    label.resize(200, 40);
+    const auto colours_of = [&label](const QString& text) {
+        label.setText(text);
+        const QImage image = label.grab().toImage();
+        int coloured = 0;
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.hsvSaturation() > 120 && colour.value() > 80) ++coloured;
+                if (colour.value() < 128) ++dark;
+            }
+        }
+        return std::pair{coloured, dark};
+    };
+    EXPECT_GT(colours_of(QString::fromUtf8("\U0001F600\U0001F389")).first, 20) << "emoji in colour";
+    // A missing glyph shows as the same empty box for every letter; real glyphs differ.
+    label.setText(QString::fromUtf8("\uD55C"));
+    const QImage han = label.grab().toImage();
+    label.setText(QString::fromUtf8("\uAD6D"));
+    const QImage guk = label.grab().toImage();
+    EXPECT_NE(han, guk) << "Hangul syllables have glyphs";
+    EXPECT_GT(colours_of(QString::fromUtf8("\uD55C\uAD6D\uC5B4")).second, 20);
+}
+
 TEST_F(Theme, ThemedLabelsTakeTheirStyleColoursAndFont) {
     struct Case {
         std::string_view style;
