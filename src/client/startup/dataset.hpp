@@ -14,12 +14,11 @@
 #include "client/view/progress_display.hpp"
 #include "common/config/config.hpp"
 #include "common/config/config_item.hpp"
+#include "common/util/application_file_names.hpp"
 #include "common/variables/user_variables.hpp"
 
 namespace torvix {
 
-inline constexpr std::string_view CONFIG_FILENAME = "user-config.json";
-inline constexpr std::string_view USER_VARIABLES_FILENAME = "user-variables.json";
 inline constexpr std::string_view TEASE_DATABASE_FILENAME = "torvix-teases.dat";
 inline constexpr std::string_view THUMBNAIL_DATABASE_FILENAME = "torvix-thumbs.dat";
 

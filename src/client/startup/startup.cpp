@@ -54,7 +54,10 @@ std::pair<StartupResult, std::optional<CommandLine>> startup(const std::vector<s
 
     progress_display.set_activity_category("Starting");
     bool succeeded = wait_for_processes(command_line, progress_display, environment.process_wait) &&
-                     environment.update_steps->roll_back_interrupted_updates(progress_display);
+                     environment.update_steps->roll_back_interrupted_updates(
+                         progress_display, command_line.update_from_sequence_filepath
+                                               ? std::optional(command_line.update_from_sequence_filepath->parent_path())
+                                               : std::nullopt);
     if (succeeded && !command_line.list_of_temp_directories_to_purge.empty()) {
         succeeded = environment.update_steps->purge_temp_directories(command_line.list_of_temp_directories_to_purge,
                                                                      progress_display);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "client/startup/startup_result.hpp"
@@ -20,9 +21,13 @@ public:
                                         IProgressDisplay& progress_display) = 0;
 
     // Rolls back any update that a killed process left half done in an update's temporary
-    // directory inside the working directory; false, after reporting why through the display,
-    // when one could not be rolled back.
-    virtual bool roll_back_interrupted_updates(IProgressDisplay& progress_display) = 0;
+    // directory inside the working directory, and removes the directories that killed updates
+    // left behind (not `directory_in_use`, the one of the update this process performs). False,
+    // after reporting why through the display, only when another process is performing an
+    // update; a directory that cannot be rolled back is reported with what to do, and the start
+    // goes on.
+    virtual bool roll_back_interrupted_updates(IProgressDisplay& progress_display,
+                                               const std::optional<std::filesystem::path>& directory_in_use) = 0;
 
     // Performs the update described by the sequence file and says how the process goes on.
     virtual StartupResult perform_update(const std::filesystem::path& sequence_filepath,

@@ -111,6 +111,8 @@ private:
                     throw std::filesystem::filesystem_error(
                         "rename", original_path, new_path, std::make_error_code(std::errc::no_such_file_or_directory));
                 }
+                // A file may move into a folder that is new, as a written file may.
+                if (new_path.has_parent_path()) std::filesystem::create_directories(new_path.parent_path());
                 rename_without_replacing(original_path, new_path);
             } catch (const std::filesystem::filesystem_error& error) {
                 throw PerformUpdateError("Failed to rename file " + in_quotes(original_path.string()) + " to " +

@@ -108,6 +108,13 @@ void back_up_files(const PrepareUpdateArguments& arguments) {
     } catch (const BackupArchiveError& archive_error) {
         throw PrepareUpdateError(archive_error.what());
     }
+    // Named to the user should the update ever be left half done without a way back.
+    try {
+        arguments.temp_directory.store_file(BACKUP_ARCHIVE_NOTE_FILENAME,
+                                            std::filesystem::absolute(archive_path).lexically_normal().string());
+    } catch (const TempDirectoryError& store_error) {
+        throw PrepareUpdateError(store_error.what());
+    }
 }
 
 void build_sequence(UpdateSequenceSchema& sequence, const PrepareUpdateArguments& arguments,
@@ -242,10 +249,19 @@ std::string backup_archive_name(const std::tm& time_stamp, std::string_view vari
     char stamp[64];
     const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &time_stamp);
     std::string name(stamp, length);
+    // The names come from documents: whatever would make a folder or an unusable name of them
+    // becomes "_".
+    const auto append_as_name_part = [&name](std::string_view text) {
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            const bool is_unusable = byte < 0x20 || byte == 0x7F || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+            name += is_unusable ? '_' : c;
+        }
+    };
     name += "_";
-    name += variant_name;
+    append_as_name_part(variant_name);
     name += "_";
-    name += version_text;
+    append_as_name_part(version_text);
     name += ".zip";
     return name;
 }

@@ -20,6 +20,8 @@ public:
 };
 
 inline constexpr std::string_view UPDATE_SEQUENCE_FILENAME = "update_sequence.json";
+// Holds the path of the update's backup archive.
+inline constexpr std::string_view BACKUP_ARCHIVE_NOTE_FILENAME = "backup_archive.txt";
 inline constexpr std::string_view TEMP_APPLICATION_PREFIX = "torvix-update-";
 
 struct PrepareUpdateArguments {
@@ -47,7 +49,8 @@ std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdate
 // The local date and time now, as the update dialog stamps a preparation.
 std::tm local_time_now();
 
-// "{stamp}_{variant}_{version}.zip", the stamp as 2024-03-05_14-30-00.
+// "{stamp}_{variant}_{version}.zip", the stamp as 2024-03-05_14-30-00; characters that cannot
+// be part of a file name (separators, controls, those Windows refuses) become "_".
 std::string backup_archive_name(const std::tm& time_stamp, std::string_view variant_name,
                                 std::string_view version_text);
 

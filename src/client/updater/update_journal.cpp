@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <fstream>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "client/updater/contained_path.hpp"
 #include "common/util/file_io.hpp"
@@ -50,6 +54,38 @@ void put_copy_in_place(const std::filesystem::path& copy, const std::filesystem:
         std::filesystem::remove(temp_path, ignored);
         throw;
     }
+}
+
+// True when both regular files hold the same bytes. The saved copy of a file is a copy, not a
+// second name, where the file system has no hard links; an unchanged file then still matches it.
+bool have_same_content(const std::filesystem::path& first, const std::filesystem::path& second) {
+    std::error_code error;
+    const auto first_size = std::filesystem::file_size(first, error);
+    if (error) return false;
+    const auto second_size = std::filesystem::file_size(second, error);
+    if (error || first_size != second_size) return false;
+    std::ifstream first_stream(first, std::ios::binary);
+    std::ifstream second_stream(second, std::ios::binary);
+    if (!first_stream || !second_stream) return false;
+    constexpr std::size_t CHUNK = 64 * 1024;
+    std::vector<char> first_chunk(CHUNK);
+    std::vector<char> second_chunk(CHUNK);
+    while (first_stream && second_stream) {
+        first_stream.read(first_chunk.data(), CHUNK);
+        second_stream.read(second_chunk.data(), CHUNK);
+        if (first_stream.gcount() != second_stream.gcount()) return false;
+        if (!std::equal(first_chunk.begin(), first_chunk.begin() + first_stream.gcount(), second_chunk.begin())) {
+            return false;
+        }
+    }
+    return first_stream.eof() && second_stream.eof();
+}
+
+// Absolute and lexically normal, without a trailing separator.
+std::filesystem::path normal_absolute(const std::filesystem::path& path) {
+    std::filesystem::path normal = std::filesystem::absolute(path.empty() ? "." : path).lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal;
 }
 
 }  // namespace
@@ -160,7 +196,15 @@ std::optional<UpdateJournal> UpdateJournal::try_load(const TempDirectory& temp_d
     if (!document) throw fail(error);
     try {
         if (document->at("format").get<std::int64_t>() != JOURNAL_FORMAT) throw fail("unknown format");
-        UpdateJournal journal(document->at("rootDirectory").get<std::string>(), temp_directory);
+        // A journal only ever speaks for the installation it lies in: a journal planted in an
+        // update's folder must not reach files anywhere else.
+        const std::filesystem::path installation = normal_absolute(temp_directory.path()).parent_path();
+        const std::filesystem::path recorded_root = document->at("rootDirectory").get<std::string>();
+        if (normal_absolute(recorded_root) != installation) {
+            throw fail("it names the folder " + in_quotes(recorded_root.string()) + ", not its installation " +
+                       in_quotes(installation.string()));
+        }
+        UpdateJournal journal(installation, temp_directory);
         for (const auto& entry : document->at("files")) {
             FileRecord record;
             record.filename = entry.at("filename").get<std::string>();
@@ -226,7 +270,10 @@ void UpdateJournal::restore_file(const FileRecord& record, const LineReporter& r
             return;
         case FileState::FILE: {
             const std::filesystem::path copy = temp_directory_.path_of(record.copy_name);
-            if (std::filesystem::is_regular_file(status) && std::filesystem::equivalent(path, copy, error)) {
+            // Only what the update changed is put back: a file that is still the saved one, by
+            // name or by content, at most gets its mode again.
+            if (std::filesystem::is_regular_file(status) &&
+                (std::filesystem::equivalent(path, copy, error) || have_same_content(path, copy))) {
                 if (status.permissions() == record.mode) return;
                 report("  Restoring " + in_quotes(path.string()));
                 std::filesystem::permissions(path, record.mode, std::filesystem::perm_options::replace);
@@ -270,6 +317,13 @@ void UpdateJournal::roll_back(IPrinter& printer) const {
     }
     for (const FileRecord& record : list_of_files_) {
         attempt(joined(record.filename), [&] { restore_file(record, report); });
+        // A killed write leaves its temporary beside the file; the directory's lock says no
+        // write of this update is still going on.
+        for (const auto& leftover : find_stale_write_temporaries({joined(record.filename)}, std::chrono::seconds(0))) {
+            report("  Removing " + in_quotes(leftover.string()));
+            std::error_code error;
+            std::filesystem::remove(leftover, error);
+        }
     }
     // Directories the update made, from the deepest up, where nothing else has come to them.
     for (auto record = list_of_directories_.rbegin(); record != list_of_directories_.rend(); ++record) {

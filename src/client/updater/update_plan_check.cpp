@@ -7,7 +7,9 @@
 
 #include "client/updater/contained_path.hpp"
 #include "client/updater/manifest/schema_path.hpp"
+#include "client/updater/temp_directory.hpp"
 #include "client/updater/update_filename_check.hpp"
+#include "common/util/application_file_names.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
@@ -32,6 +34,7 @@ public:
         check_places();
         check_deletions();
         check_overlaps();
+        check_user_files();
         check_renames();
     }
 
@@ -42,6 +45,7 @@ private:
 
     void check_name(const std::filesystem::path& filename) const {
         if (!is_lexically_contained(filename)) fail(filename, "it is outside the application directory");
+        if (is_in_updaters_folders(filename)) fail(filename, "it lies in a folder of the updater's own");
         // Before the links are resolved, which fails for names the system can't take.
         if (const auto fault = try_find_filename_fault(filename)) fail(filename, *fault);
         if (!try_join_inside(request_.root_directory, filename))
@@ -54,6 +58,40 @@ private:
         for (const auto& [system, launch_file] : target_.launch_files()) check_name(launch_file.filename());
         for (const auto& filename : core_changes_.list_of_files_that_are_deprecated) check_name(filename);
         for (const auto& filename : config_changes_.list_of_files_that_are_deprecated) check_name(filename);
+    }
+
+    // The temporary directories of updates and the backup directory belong to the updater: a
+    // release that put files there could change what a later update rolls back or restores.
+    [[nodiscard]] bool is_in_updaters_folders(const std::filesystem::path& filename) const {
+        if (filename.lexically_normal().empty()) return false;
+        const std::string first = (*filename.lexically_normal().begin()).string();
+        if (first.starts_with(TempDirectoryCreator::DIRECTORY_PREFIX)) return true;
+        const std::filesystem::path backup = request_.backup_directory.lexically_normal();
+        if (backup.empty() || backup.is_absolute() || !is_lexically_contained(backup)) return false;
+        const std::filesystem::path normal = filename.lexically_normal();
+        auto backup_component = backup.begin();
+        for (auto component = normal.begin(); backup_component != backup.end(); ++component, ++backup_component) {
+            if (component == normal.end() || !paths_equal(*component, *backup_component)) return false;
+        }
+        return true;
+    }
+
+    // The user's own settings, their backup and variables are never replaced or deleted as
+    // core files of the application, whichever manifest names them so; only configuration files
+    // may bear their names.
+    void check_user_files() const {
+        std::set<std::string> config_keys;
+        for (const auto& [key, config_file] : target_.config_files()) config_keys.insert(key_of(config_file.filename()));
+        const auto refuse_user_file = [&](const std::filesystem::path& filename, const char* what) {
+            for (const std::string_view owned : USER_OWNED_FILENAMES) {
+                if (paths_equal(filename, std::filesystem::path(owned)) && !config_keys.contains(key_of(filename))) {
+                    throw UpdateStrategyError("File " + in_quotes(path_text(filename)) +
+                                              " belongs to the user, so the release can't " + what + " it");
+                }
+            }
+        };
+        for (const auto& [filename, core_file] : target_.core_files()) refuse_user_file(filename, "replace");
+        for (const auto& filename : core_changes_.list_of_files_that_are_deprecated) refuse_user_file(filename, "delete");
     }
 
     // Every file to write must find its parents as directories, or room to make them.

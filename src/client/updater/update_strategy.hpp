@@ -82,6 +82,9 @@ struct UpdateStrategyRequest {
     // Where the running program's executable is, as the platform reports it. Tests plan for
     // an installed copy of the program by setting it.
     ExecutablePathSource executable_path_source = executable_path;
+    // The configured backup directory under the root directory: the updater's own, like its
+    // temporary directories, so no file of a release may lie in it.
+    std::filesystem::path backup_directory = "update-backup";
 };
 
 // Throws UpdateStrategyError when no update can be planned.

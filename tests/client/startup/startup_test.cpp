@@ -64,7 +64,7 @@ public:
         if (!purge_succeeds) progress_display.print_fatal_and_prompt_on_exit("purge failed");
         return purge_succeeds;
     }
-    bool roll_back_interrupted_updates(IProgressDisplay&) override {
+    bool roll_back_interrupted_updates(IProgressDisplay&, const std::optional<std::filesystem::path>&) override {
         ++roll_backs;
         return true;
     }

@@ -43,6 +43,16 @@ TEST_F(PurgeTempDirectoriesTest, PurgesEachDirectoryInOrder) {
     EXPECT_FALSE(display.prompt_requested);
 }
 
+// "x/." and "x/" name x itself, and the whole directory goes, not only its files.
+TEST_F(PurgeTempDirectoriesTest, ANameEndingInADotOrSeparatorPurgesTheDirectoryItself) {
+    EXPECT_TRUE(default_startup_update_steps().purge_temp_directories(
+        {std::filesystem::path("update-temp-first/."), std::filesystem::path("update-temp-second/")}, display))
+        << display.warning.text();
+    EXPECT_FALSE(scratch.exists("update-temp-first"));
+    EXPECT_FALSE(scratch.exists("update-temp-second"));
+    EXPECT_EQ(display.warning.text(), "");
+}
+
 TEST_F(PurgeTempDirectoriesTest, ForeignFileStopsThePurgeWithAWarning) {
     scratch.write("update-temp-first/notes.txt", "mine");
     EXPECT_FALSE(default_startup_update_steps().purge_temp_directories({first, second}, display));

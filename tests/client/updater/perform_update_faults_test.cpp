@@ -14,7 +14,9 @@
 #include "client/startup/startup_update_steps.hpp"
 #include "client/updater/directory_lock.hpp"
 #include "client/updater/perform_update.hpp"
+#include "client/updater/temp_directory.hpp"
 #include "client/updater/update_installation_fixture.hpp"
+#include "client/updater/update_journal.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "support/recording_progress_display.hpp"
 
@@ -248,19 +250,90 @@ TEST(PerformUpdateFaults, TheUpdateStepReportsTheFailureAndTheRestoration) {
     EXPECT_EQ(fixture.image(), before);
 }
 
-TEST(PerformUpdateFaults, AJournalThatCantBeReadStopsTheStartWithoutTouchingAnything) {
+// A journal that can't be used must never make every later start fail: the start goes on, and
+// the user is told where the update lies, where the files as they were are kept and what to do.
+TEST(PerformUpdateFaults, AJournalThatCantBeUsedLeavesTheStartGoingWithWhatToDo) {
+    const std::string outside_file = "outside.txt";
+    struct Case {
+        std::string name;
+        std::string journal;
+        std::string reason_part;
+    };
+    const std::vector<Case> cases{
+        {"damaged", "{\"format\": ", "can't be read"},
+        // Planted: it would delete a file of another folder.
+        {"another installation's",
+         "{\"directories\": [], \"files\": [{\"filename\": \"outside.txt\", \"state\": \"absent\"}], "
+         "\"format\": 1, \"rootDirectory\": \"ROOT\"}",
+         "not its installation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture fixture;
+        fixture.scratch.write(outside_file, "someone else's");
+        std::string journal = c.journal;
+        if (const auto at = journal.find("ROOT"); at != std::string::npos) {
+            journal.replace(at, 4, fixture.scratch.path().string());
+        }
+        fixture.scratch.write(fixture.temp() / "tvxu-perform_journal.json", journal);
+        fixture.scratch.write(fixture.temp() / "tvxu-backup_archive.txt", "/backups/2024-03-05_main_1.2.0.zip");
+        const auto before = fixture.image();
+        testing::RecordingProgressDisplay display;
+        const updater_test::WorkingDirectoryChange in_application(fixture.root());
+        const auto [result, command_line] = startup({}, display);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_TRUE(result.run_main_application);
+        EXPECT_EQ(display.fatal.text(), "");
+        const std::string warning = display.warning.text();
+        EXPECT_TRUE(warning.starts_with("Failed to roll back the interrupted update in '" + fixture.temp().string() +
+                                        "': Update journal '"))
+            << warning;
+        EXPECT_NE(warning.find(c.reason_part), std::string::npos) << warning;
+        EXPECT_NE(warning.find("Restore them from the backup archive '/backups/2024-03-05_main_1.2.0.zip'"),
+                  std::string::npos)
+            << warning;
+        EXPECT_NE(warning.find("then delete the folder '" + fixture.temp().string() + "'"), std::string::npos)
+            << warning;
+        EXPECT_EQ(fixture.image(), before);
+        EXPECT_EQ(fixture.scratch.read(outside_file), "someone else's");
+        EXPECT_TRUE(std::filesystem::exists(fixture.temp() / "tvxu-perform_journal.json")) << "kept for the user";
+    }
+}
+
+// On a file system without hard links the saved files are copies. A roll-back then puts back only
+// what the update changed: a file it never replaced stays the very same file.
+TEST(PerformUpdateFaults, ARollBackFromCopiesLeavesUnchangedFilesAlone) {
     Fixture fixture;
-    fixture.scratch.write(fixture.temp() / "tvxu-perform_journal.json", "{\"format\": ");
-    const auto before = fixture.image();
-    testing::RecordingProgressDisplay display;
-    const updater_test::WorkingDirectoryChange in_application(fixture.root());
-    const auto [result, command_line] = startup({}, display);
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_FALSE(result.run_main_application);
-    EXPECT_TRUE(display.fatal.text().starts_with("Failed to roll back the interrupted update in '" +
-                                                 fixture.temp().string() + "': Update journal '"))
-        << display.fatal.text();
-    EXPECT_EQ(fixture.image(), before);
+    fixture.install("kept.txt", "kept", Fixture::PLAIN);
+    fixture.install("changed.txt", "before", Fixture::PLAIN);
+    const TempDirectory temp(fixture.temp());
+    const UpdateJournal journal = UpdateJournal::record(fixture.root(), temp, {"kept.txt", "changed.txt"});
+    // Make the saved files copies rather than second names, as such a file system does.
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.temp())) {
+        if (!entry.path().filename().string().starts_with("tvxu-rollback-")) continue;
+        const std::string content = fixture.scratch.read(entry.path());
+        std::filesystem::remove(entry.path());
+        fixture.scratch.write(entry.path(), content);
+    }
+    const auto kept_inode = [&] {
+        struct stat status {};
+        ::stat((fixture.root() / "kept.txt").c_str(), &status);
+        return status.st_ino;
+    };
+    const auto inode_before = kept_inode();
+    fixture.scratch.write(fixture.root() / "changed.txt.tmp-AbC123", "half a write");
+    std::filesystem::remove(fixture.root() / "changed.txt");
+    fixture.scratch.write(fixture.root() / "changed.txt", "after");
+
+    CapturingPrinter printer;
+    journal.roll_back(printer);
+    EXPECT_EQ(kept_inode(), inode_before);
+    EXPECT_EQ(fixture.scratch.read(fixture.root() / "changed.txt"), "before");
+    EXPECT_FALSE(std::filesystem::exists(fixture.root() / "changed.txt.tmp-AbC123")) << "the killed write's leftover";
+    EXPECT_EQ(printer.text().find("kept.txt"), std::string::npos) << printer.text();
+    EXPECT_NE(printer.text().find("  Restoring '" + (fixture.root() / "changed.txt").string() + "'"),
+              std::string::npos)
+        << printer.text();
 }
 
 TEST(PerformUpdateFaults, AnUpdateThatAnotherProcessPerformsIsLeftAlone) {
@@ -329,7 +402,8 @@ TEST(PerformUpdateFaults, TheNextStartAfterAKilledUpdateRollsBackOrFinishesIt) {
         Fixture fixture;
         fixture.install("torvix-teases.dat", "small catalogue", Fixture::PLAIN);
         fixture.replace("torvix", "program 1.1");
-        fixture.add_rename("user-config.json", "settings.json");
+        // Into a folder that is new, as a release may move a settings file.
+        fixture.add_rename("user-config.json", "conf/settings.json");
         fixture.replace("torvix-teases.dat", large_data);
         fixture.add_new("extra/new.txt", "new");
         fixture.sequence.set_launch_filename("launch.sh");
@@ -340,7 +414,7 @@ TEST(PerformUpdateFaults, TheNextStartAfterAKilledUpdateRollsBackOrFinishesIt) {
         // Half done: the program was replaced, the settings renamed, the catalogue not yet.
         const auto half_done = fixture.image(false);
         EXPECT_EQ(half_done.at("torvix").content, "program 1.1");
-        EXPECT_TRUE(half_done.contains("settings.json"));
+        EXPECT_TRUE(half_done.contains("conf/settings.json"));
         EXPECT_EQ(half_done.at("torvix-teases.dat").content, "small catalogue");
 
         testing::RecordingProgressDisplay display;
@@ -351,7 +425,8 @@ TEST(PerformUpdateFaults, TheNextStartAfterAKilledUpdateRollsBackOrFinishesIt) {
             EXPECT_EQ(result.exit_code, 0) << display.fatal.text();
             auto expected = before;
             expected["torvix"].content = "program 1.1";
-            expected["settings.json"] = before.at("user-config.json");
+            expected["conf"] = before.at("docs");
+            expected["conf/settings.json"] = before.at("user-config.json");
             expected.erase("user-config.json");
             expected["torvix-teases.dat"].content = large_data;
             expected["extra"] = before.at("docs");
@@ -364,12 +439,37 @@ TEST(PerformUpdateFaults, TheNextStartAfterAKilledUpdateRollsBackOrFinishesIt) {
             EXPECT_EQ(fixture.image(false), before);
             EXPECT_EQ(display.warning.text(),
                       "An update was interrupted; the files it had changed were restored as they were before it\n");
+            EXPECT_FALSE(std::filesystem::exists(fixture.temp())) << "the killed update's folder is of no more use";
         }
         EXPECT_TRUE(
             updater_test::contains_in_order(updater_test::lines_of(display.normal.text()),
                                             {"Rolling back the interrupted update in '" + fixture.temp().string() + "'",
                                              "Restoring files as they were before the update"}));
         EXPECT_FALSE(std::filesystem::exists(fixture.temp() / "tvxu-perform_journal.json"));
+    }
+}
+
+// The folder of an update that was prepared and then never performed (a killed preparation or
+// restart) goes at a later start, once it is old enough not to belong to an update about to run.
+TEST(PerformUpdateFaults, LeftoverUpdateFoldersAreRemovedOnceOld) {
+    for (const bool is_old : {false, true}) {
+        SCOPED_TRACE(is_old ? "old" : "young");
+        Fixture fixture;
+        fixture.replace("torvix", "program 1.1");
+        fixture.write_sequence();
+        if (is_old) {
+            std::filesystem::last_write_time(fixture.temp(),
+                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        }
+        testing::RecordingProgressDisplay display;
+        const updater_test::WorkingDirectoryChange in_application(fixture.root());
+        const auto [result, command_line] = startup({}, display);
+        EXPECT_EQ(result.exit_code, 0);
+        EXPECT_EQ(std::filesystem::exists(fixture.temp()), !is_old);
+        EXPECT_EQ(display.normal.text().find("Removed the leftover update folder '" + fixture.temp().string() + "'") !=
+                      std::string::npos,
+                  is_old)
+            << display.normal.text();
     }
 }
 

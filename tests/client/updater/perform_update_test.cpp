@@ -157,6 +157,14 @@ TEST_F(PerformUpdateTest, MovesFilesAndPassesOverMissingOnes) {
                                                         "  Move 'absent.json' to 'other.json'"}));
 }
 
+TEST_F(PerformUpdateTest, MovesFilesIntoFoldersThatAreNew) {
+    scratch.write("app/user-variables.json", "{\"x\": \"1\"}");
+    add_move(2, "user-variables.json", "vars/user/user-variables.json", true);
+    perform();
+    EXPECT_EQ(scratch.read("app/vars/user/user-variables.json"), "{\"x\": \"1\"}");
+    EXPECT_FALSE(scratch.exists("app/user-variables.json"));
+}
+
 TEST_F(PerformUpdateTest, MissingFileToMoveFailsWhenItMustExist) {
     add_move(2, "absent.json", "other.json", true);
     EXPECT_EQ(perform_error(), "Failed to rename file " + at("absent.json") + " to " + at("other.json") +

@@ -160,10 +160,13 @@ TEST_F(PrepareUpdateTest, DownloadsBacksUpWritesTheSequenceAndCopiesTheApplicati
         << printer.text();
 
     std::vector<std::string> expected_files{"tvxu-" + data_digest, "tvxu-" + exe_digest,     "tvxu-" + new_digest,
-                                            "tvxu-" + tool_digest, "tvxu-torvix-update-torvix", "tvxu-update_sequence.json"};
+                                            "tvxu-" + tool_digest, "tvxu-torvix-update-torvix", "tvxu-update_sequence.json",
+                                            "tvxu-backup_archive.txt"};
     std::sort(expected_files.begin(), expected_files.end());
     EXPECT_EQ(temp_files(), expected_files);
     EXPECT_EQ(scratch.read(temp->path_of(new_digest)), BIG_NEW_FILE);
+    EXPECT_EQ(scratch.read(temp->path_of("backup_archive.txt")), archive_path().string())
+        << "the archive is named should the update be left half done";
     EXPECT_EQ(scratch.read(temp->path_of("torvix-update-torvix")), "exe-1.2");
     EXPECT_NE(std::filesystem::status(temp->path_of("torvix-update-torvix")).permissions() &
                   std::filesystem::perms::owner_exec,
@@ -323,7 +326,8 @@ TEST_F(PrepareUpdateTest, FilesWithTheSameContentShareOneStoredAsset) {
     EXPECT_TRUE(contains_in_order(updater_test::lines_of(printer.text()),
                                   {"Downloading 2 assets", "  Fetching asset '" + digest + "' for file 'a.txt'",
                                    "  Fetching asset '" + digest + "' for file 'b.txt'"}));
-    std::vector<std::string> expected_files{"tvxu-" + digest, "tvxu-torvix-update-torvix", "tvxu-update_sequence.json"};
+    std::vector<std::string> expected_files{"tvxu-" + digest, "tvxu-torvix-update-torvix", "tvxu-update_sequence.json",
+                                            "tvxu-backup_archive.txt"};
     std::sort(expected_files.begin(), expected_files.end());
     EXPECT_EQ(temp_files(), expected_files);
     std::vector<std::string> emplacements;
@@ -337,6 +341,9 @@ TEST_F(PrepareUpdateTest, FilesWithTheSameContentShareOneStoredAsset) {
 TEST(BackupArchiveName, StampVariantAndVersion) {
     EXPECT_EQ(backup_archive_name(time_stamp_2024_03_05_14_30_00(), "main", "1.2.0"),
               "2024-03-05_14-30-00_main_1.2.0.zip");
+    // Names from a document never make a folder of the archive's name, nor one Windows refuses.
+    EXPECT_EQ(backup_archive_name(time_stamp_2024_03_05_14_30_00(), "beta/../x\\y:z", "1.2.0\n*"),
+              "2024-03-05_14-30-00_beta_.._x_y_z_1.2.0__.zip");
 }
 
 TEST(WriteBackupArchive, WritesAnEmptyArchiveWhenNothingExists) {

@@ -136,11 +136,25 @@ std::vector<StrategyCase> unsound_release_cases() {
         unsound_release_case("settings renamed onto the variables", {}, {{1, "user-variables.json"}},
                              "Configuration file 'user-variables.json' already exists, so 'user-config.json' can't be "
                              "renamed to it"),
+        unsound_release_case("core file over the settings' backup", {{"user-config.json.old", "{}"}}, config_1_3_0,
+                             "File 'user-config.json.old' belongs to the user, so the release can't replace it"),
+        unsound_release_case("file in an update's temporary directory", {{"update-temp-abc/tvxu-perform_journal.json", "{}"}},
+                             config_1_3_0,
+                             "File 'update-temp-abc/tvxu-perform_journal.json' can't be updated: it lies in a folder "
+                             "of the updater's own"),
+        unsound_release_case("file in the backup directory", {{"update-backup/old.zip", "zip"}}, config_1_3_0,
+                             "File 'update-backup/old.zip' can't be updated: it lies in a folder of the updater's own"),
     };
     for (auto& test_case : cases) {
         test_case.files_on_disk["user-config.json"] = "{}";
         test_case.files_on_disk["user-variables.json"] = "{}";
     }
+    LocalInstallation with_user_file_as_core = INSTALLED_1_2_0;
+    with_user_file_as_core.core_files.push_back("user-config.json.old");
+    cases.push_back({.name = "installed manifest listing the settings' backup as a core file",
+                     .installation = with_user_file_as_core,
+                     .expected = {{"error", "File 'user-config.json.old' belongs to the user, so the release can't "
+                                            "delete it"}}});
     cases.push_back({.name = "deprecated file that is a directory",
                      .files_on_disk = {{"torvix", "exe-1.2"}, {"data.txt", "data-1.2"}},
                      .directories_on_disk = {"old.txt"},

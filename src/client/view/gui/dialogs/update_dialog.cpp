@@ -210,6 +210,7 @@ void UpdateDialog::check_for_updates() {
                     .file_hasher = *file_hasher_,
                     .file_tester = *file_tester_,
                     .executable_path_source = environment_.executable_path_source,
+                    .backup_directory = update_config_.backup_directory(),
                 });
             } catch (const UpdateStrategyError& failure) {
                 error.writeln("Failed to determine update strategy");
