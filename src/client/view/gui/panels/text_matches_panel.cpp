@@ -1,7 +1,6 @@
 #include "client/view/gui/panels/text_matches_panel.hpp"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -12,16 +11,18 @@
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/widgets/option_flow_layout.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
+#include "client/view/gui/widgets/wrapping_check_box.hpp"
 
 namespace torvix {
 
 namespace {
 
 QCheckBox* make_check_box(const QString& text, const QString& name, QWidget* parent) {
-    auto* check_box = new QCheckBox(text, parent);
+    auto* check_box = new WrappingCheckBox(text, parent);
     check_box->setObjectName(name);
     set_widget_style(*check_box, Style::OnValueFrame::CHECKBOX);
     return check_box;
@@ -56,18 +57,19 @@ TextMatchesPanel::TextMatchesPanel(QWidget* parent, IValueDatum<TeaseMatchList>&
     auto* only_matching = make_check_box("Only matching pages", "only_matching_pages_check_box", options_frame);
     auto* abbreviate = make_check_box("Abbreviate", "abbreviate_check_box", options_frame);
     auto* page_refs = make_check_box("Page refs", "page_refs_check_box", options_frame);
-    auto* options_layout = new QGridLayout(options_frame);
-    options_layout->setContentsMargins(0, 0, 0, 0);
-    options_layout->setHorizontalSpacing(0);
-    options_layout->setVerticalSpacing(0);
-    options_layout->addWidget(only_matching, 0, 0, 1, 2);
-    options_layout->addWidget(abbreviate, 1, 0);
-    options_layout->addWidget(page_refs, 1, 1);
+    // "Only matching pages" on a line of its own, the other two beside each other below it
+    // while the pane is wide enough; narrower, they stack and long labels wrap.
+    auto* options_layout = new OptionFlowLayout(options_frame);
+    options_layout->add_widget(only_matching, true);
+    options_layout->add_widget(abbreviate, true);
+    options_layout->add_widget(page_refs);
 
     scrollable_canvas_ = new ScrollableCanvas([this](const Size& size) { on_canvas_resized(size); },
                                               std::string(Style::Generic::FRAME), this);
     scrollable_canvas_->setObjectName("text_matches_canvas");
     scrollable_canvas_->canvas().installEventFilter(this);
+    // Clicking the pages gives them the keys, which scroll them.
+    scrollable_canvas_->accept_focus(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
