@@ -190,9 +190,9 @@ void expect_fitting_and_apart(const QWidget& frame, const std::vector<QWidget*>&
             EXPECT_GE(widget.height(), widget.sizeHint().height());
         }
         const QRect in_frame(widget.mapTo(&frame, QPoint(0, 0)), widget.size());
-        EXPECT_TRUE(frame.rect().contains(in_frame)) << in_frame.x() << "," << in_frame.y() << " " << in_frame.width()
-                                                     << "x" << in_frame.height() << " in " << frame.width() << "x"
-                                                     << frame.height();
+        EXPECT_TRUE(frame.rect().contains(in_frame))
+            << in_frame.x() << "," << in_frame.y() << " " << in_frame.width() << "x" << in_frame.height() << " in "
+            << frame.width() << "x" << frame.height();
         for (std::size_t j = i + 1; j < widgets.size(); ++j) {
             const QRect other(widgets[j]->mapTo(&frame, QPoint(0, 0)), widgets[j]->size());
             EXPECT_FALSE(in_frame.intersects(other)) << "overlaps " << widgets[j]->objectName().toStdString();

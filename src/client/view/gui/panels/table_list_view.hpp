@@ -20,7 +20,6 @@ class TableListView final : public QTableView {
     Q_OBJECT
 
 public:
-
     TableListView(const TableListPainter& painter, const TableColumnLayout& layout, TableListModel& model,
                   QWidget* parent = nullptr);
 

@@ -275,8 +275,8 @@ void TeaseCardListPanel::on_key_command(ListKeyCommand command) {
 
 void TeaseCardListPanel::scroll_into_view(int index) {
     const int row_top = index * TeaseCardGeometry::ROW_HEIGHT;
-    const int top = view_top_showing(row_top, row_top + TeaseCardGeometry::ROW_HEIGHT, canvas().y_offset(),
-                                     canvas().height());
+    const int top =
+        view_top_showing(row_top, row_top + TeaseCardGeometry::ROW_HEIGHT, canvas().y_offset(), canvas().height());
     scrolling_at_once_ = true;
     scrollable_canvas_->scroll_bar().setValue(top);
     scrolling_at_once_ = false;

@@ -1,6 +1,7 @@
 #include "client/view/gui/panels/text_matches_panel.hpp"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/widgets/list_keys.hpp"
 #include "client/view/gui/widgets/option_flow_layout.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
@@ -256,7 +258,27 @@ void TextMatchesPanel::relayout() {
 bool TextMatchesPanel::eventFilter(QObject* watched, QEvent* event) {
     const bool is_press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (watched == &scrollable_canvas_->canvas() && is_press) on_mouse_press(static_cast<const QMouseEvent&>(*event));
+    if (watched == &scrollable_canvas_->canvas() && event->type() == QEvent::KeyPress &&
+        list_key_command(static_cast<const QKeyEvent&>(*event)) == ListKeyCommand::MENU) {
+        popup_menu_from_keys();
+        return true;
+    }
     return QFrame::eventFilter(watched, event);
+}
+
+void TextMatchesPanel::popup_menu_from_keys() {
+    if (shown_tease_match_ == nullptr || !popup_page_menu_) return;
+    const StyledCanvas& canvas = scrollable_canvas_->canvas();
+    // Over the selected page where it shows, else at the top of the pages.
+    int y = PANEL_PADDING + PAGE_SPACING;
+    if (selected_page_panel_ != nullptr) {
+        y = std::clamp(selected_page_panel_->top() - canvas.y_offset() + PAGE_SPACING, 0,
+                       std::max(canvas.height() - 1, 0));
+    }
+    const QPoint screen = canvas.mapToGlobal(QPoint(PANEL_PADDING + 4 * PAGE_SPACING, y));
+    const TeaseMatchList keep_alive = shown_list_;
+    const TeasePage* page = selected_page_panel_ != nullptr ? &selected_page_panel_->tease_page() : nullptr;
+    popup_page_menu_(this, screen.x(), screen.y(), *shown_tease_match_, page, has_matching_pages_);
 }
 
 void TextMatchesPanel::on_mouse_press(const QMouseEvent& event) {

@@ -321,7 +321,9 @@ TEST_F(TeaseCardListPanelTest, ReturnOpensTheMenuKeyPopsUpAndTheCopyKeyCopiesThe
         [this](QWidget* widget, int x, int y, const TeaseMatch& match, PopupOrigin origin) {
             popups_.push_back(PopupCall{widget, x, y, match.tease().tease_id(), origin});
         },
-        [&copies](const TeaseMatch& match, PopupOrigin origin) { copies.emplace_back(match.tease().tease_id(), origin); });
+        [&copies](const TeaseMatch& match, PopupOrigin origin) {
+            copies.emplace_back(match.tease().tease_id(), origin);
+        });
     panel->resize(700, 500);
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
@@ -335,9 +337,12 @@ TEST_F(TeaseCardListPanelTest, ReturnOpensTheMenuKeyPopsUpAndTheCopyKeyCopiesThe
         std::size_t copies;
     };
     const Case cases[] = {
-        {Qt::Key_Return, {}, 1, 0, 0},  {Qt::Key_Enter, Qt::KeypadModifier, 1, 0, 0},
-        {Qt::Key_Menu, {}, 0, 1, 0},    {Qt::Key_F10, Qt::ShiftModifier, 0, 1, 0},
-        {Qt::Key_C, Qt::ControlModifier, 0, 0, 1}, {Qt::Key_F10, {}, 0, 0, 0},
+        {Qt::Key_Return, {}, 1, 0, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1, 0, 0},
+        {Qt::Key_Menu, {}, 0, 1, 0},
+        {Qt::Key_F10, Qt::ShiftModifier, 0, 1, 0},
+        {Qt::Key_C, Qt::ControlModifier, 0, 0, 1},
+        {Qt::Key_F10, {}, 0, 0, 0},
     };
     canvas.setFocus();
     const std::int64_t tease_40 = catalogue_.list_of_teases[40].tease_id();

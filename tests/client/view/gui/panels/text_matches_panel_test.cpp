@@ -324,8 +324,7 @@ TEST_F(TextMatchesPanelTest, ClickingSelectsThePageUnderThePointer) {
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(panel_->windowHandle(), &wheel);
     // A notch's 60 pixels, or as far as the content goes.
-    EXPECT_EQ(canvas().y_offset(),
-              std::min(60, panel_->scrollable_canvas().content_height() - canvas().height()));
+    EXPECT_EQ(canvas().y_offset(), std::min(60, panel_->scrollable_canvas().content_height() - canvas().height()));
     EXPECT_GT(canvas().y_offset(), 0);
 
     // A new selection of the list forgets the selected page.
@@ -355,16 +354,30 @@ TEST_F(TextMatchesPanelTest, ClickedPagesTakeTheKeysWhichScrollThem) {
         int expected_offset;
     };
     const Step steps[] = {
-        {Qt::Key_Down, 60},       {Qt::Key_PageDown, 60 + visible}, {Qt::Key_Up, visible},
-        {Qt::Key_PageUp, 0},      {Qt::Key_End, bottom},            {Qt::Key_PageDown, bottom},
-        {Qt::Key_Home, 0},        {Qt::Key_PageUp, 0},
+        {Qt::Key_Down, 60},    {Qt::Key_PageDown, 60 + visible}, {Qt::Key_Up, visible}, {Qt::Key_PageUp, 0},
+        {Qt::Key_End, bottom}, {Qt::Key_PageDown, bottom},       {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},
     };
     for (const Step& step : steps) {
         QTest::keyClick(&canvas(), step.key);
         EXPECT_EQ(canvas().y_offset(), step.expected_offset) << QKeySequence(step.key).toString().toStdString();
     }
     // The keys act on the canvas, not on a page: the selected page stays.
-    EXPECT_EQ(panel_->selected_page_panel(), panel_->page_panels().front().get());
+    const PageTextPanel* selected = panel_->page_panels().front().get();
+    EXPECT_EQ(panel_->selected_page_panel(), selected);
+
+    // The Menu key and Shift+F10 open the page menu of the selected page, over the pages.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        popups_.clear();
+        QTest::keyClick(&canvas(), key, modifiers);
+        ASSERT_EQ(popups_.size(), 1U);
+        EXPECT_EQ(popups_.front().page, &selected->tease_page());
+        EXPECT_EQ(popups_.front().tease_match, panel_->shown_tease_match());
+        EXPECT_TRUE(canvas().rect().contains(canvas().mapFromGlobal(popups_.front().screen_position)));
+    }
+    popups_.clear();
+    QTest::keyClick(&canvas(), Qt::Key_F10);
+    EXPECT_TRUE(popups_.empty());
 }
 
 TEST_F(TextMatchesPanelTest, MiddleAndRightButtonsOpenThePageMenu) {

@@ -51,10 +51,17 @@ TEST_F(ScrollableCanvasTest, WheelNotchScrollsSixtyPixelsAndTenTimesWithControl)
     };
     // The same distances whatever the view's height, unlike a tenth of it.
     const Step steps[] = {
-        {-120, {}, 60},  {-120, Qt::ControlModifier, 660}, {120, {}, 600}, {0, {}, 600},
+        {-120, {}, 60},
+        {-120, Qt::ControlModifier, 660},
+        {120, {}, 600},
+        {0, {}, 600},
         // A wheel of finer steps adds its parts of a notch up: four eighths of one make 30 pixels.
-        {-30, {}, 615},  {-30, {}, 630},                   {-60, {}, 660},
-        {-240, {}, 780}, {120, Qt::ControlModifier, 180},  {360, {}, 0},  // stops at the top
+        {-30, {}, 615},
+        {-30, {}, 630},
+        {-60, {}, 660},
+        {-240, {}, 780},
+        {120, Qt::ControlModifier, 180},
+        {360, {}, 0},  // stops at the top
     };
     for (const Step& step : steps) {
         turn_wheel(scrollable.canvas(), step.delta, step.modifiers);
@@ -73,10 +80,16 @@ TEST(ScrollableWheel, PartsOfANotchAddUpAndATurnBackStartsAfresh) {
         int expected_pixels;
     };
     const std::vector<Case> cases{
-        {{-120}, false, 60},         {{120}, false, -60},         {{-120}, true, 600},
-        {{-1, -1, -1, -1}, false, 2}, {{-15, -15}, false, 15},    {{-7, 7}, false, 0},
+        {{-120}, false, 60},
+        {{120}, false, -60},
+        {{-120}, true, 600},
+        {{-1, -1, -1, -1}, false, 2},
+        {{-15, -15}, false, 15},
+        {{-7, 7}, false, 0},
         // Three eighths down leave a rest that an eighth up does not pay back.
-        {{-3, 1}, false, 1},         {{-120, -120}, true, 1200},  {{0}, false, 0},
+        {{-3, 1}, false, 1},
+        {{-120, -120}, true, 1200},
+        {{0}, false, 0},
     };
     for (const Case& c : cases) {
         ScrollableWheel wheel;
