@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "client/view/gui/widgets/focus_mark.hpp"
+#include "client/view/gui/widgets/list_keys.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
 
 namespace torvix {
@@ -60,30 +61,27 @@ void ScrollableCanvas::accept_focus(bool scroll_keys) {
 }
 
 bool ScrollableCanvas::handle_key(const QKeyEvent& event) {
-    if ((event.modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) != Qt::NoModifier) return false;
-    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    // The keys that move a list's selection move this view instead.
+    const std::optional<ListKeyCommand> command = list_key_command(event);
+    if (!command) return false;
     const int page = std::max(canvas_->height(), 1);
-    switch (event.key()) {
-        case Qt::Key_Up:
-            if (control) return false;
+    switch (*command) {
+        case ListKeyCommand::UP:
             scroll_units(-1);
             return true;
-        case Qt::Key_Down:
-            if (control) return false;
+        case ListKeyCommand::DOWN:
             scroll_units(1);
             return true;
-        case Qt::Key_PageUp:
-            if (control) return false;
+        case ListKeyCommand::PAGE_UP:
             scroll_pixels(-page);
             return true;
-        case Qt::Key_PageDown:
-            if (control) return false;
+        case ListKeyCommand::PAGE_DOWN:
             scroll_pixels(page);
             return true;
-        case Qt::Key_Home:
+        case ListKeyCommand::HOME:
             scroll_bar_->setValue(scroll_bar_->minimum());
             return true;
-        case Qt::Key_End:
+        case ListKeyCommand::END:
             scroll_bar_->setValue(scroll_bar_->maximum());
             return true;
         default:
