@@ -35,6 +35,7 @@ torvix_gui_tests(widgets
     client/view/gui/widgets/canvas_items_test.cpp
     client/view/gui/widgets/scrolling_test.cpp
     client/view/gui/widgets/list_keys_test.cpp
+    client/view/gui/widgets/option_row_test.cpp
     client/view/gui/widgets/styled_containers_test.cpp
     client/view/gui/util/text_filling_test.cpp
     client/view/gui/util/view_utilities_test.cpp
