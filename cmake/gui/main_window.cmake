@@ -8,6 +8,7 @@ torvix_gui_component(main_window
     client/view/gui/popup_menu_state.cpp
     client/view/gui/summary_page.cpp
     client/view/gui/keypad_key_mapper.cpp
+    client/view/gui/main_window_shortcuts.cpp
     client/view/gui/panels/toolbar_panel.cpp
     client/view/gui/panels/browse_panel.cpp
     client/view/gui/panels/match_info_panel.cpp
@@ -20,4 +21,5 @@ torvix_gui_tests(main_window
     client/view/gui/main_window_test_support.cpp
     client/view/gui/main_window_commands_test.cpp
     client/view/gui/main_window_test.cpp
+    client/view/gui/main_window_keys_test.cpp
   LINKS torvix_gui_main_window)

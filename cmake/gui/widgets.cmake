@@ -15,6 +15,11 @@ torvix_gui_component(widgets
     client/view/gui/widgets/styled_frame.cpp
     client/view/gui/widgets/styled_canvas.cpp
     client/view/gui/widgets/styled_option_menu.cpp
+    client/view/gui/widgets/scrollable_wheel.cpp
+    client/view/gui/widgets/focus_mark.cpp
+    client/view/gui/widgets/wrapping_check_box.cpp
+    client/view/gui/widgets/option_flow_layout.cpp
+    client/view/gui/widgets/list_keys.cpp
     client/view/gui/widgets/scrollable_canvas.cpp
     client/view/gui/widgets/scrollable_frame.cpp
     client/view/gui/widgets/canvas_plain_text.cpp
@@ -29,6 +34,8 @@ torvix_gui_tests(widgets
     client/view/gui/widgets/log_text_test.cpp
     client/view/gui/widgets/canvas_items_test.cpp
     client/view/gui/widgets/scrolling_test.cpp
+    client/view/gui/widgets/list_keys_test.cpp
+    client/view/gui/widgets/option_row_test.cpp
     client/view/gui/widgets/styled_containers_test.cpp
     client/view/gui/util/text_filling_test.cpp
     client/view/gui/util/view_utilities_test.cpp

@@ -10,10 +10,12 @@
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "client/output/html_formatter.hpp"
 #include "client/util/launcher.hpp"
 #include "client/view/gui/keypad_key_mapper.hpp"
+#include "client/view/gui/main_window_shortcuts.hpp"
 #include "client/view/gui/panels/browse_panel.hpp"
 #include "client/view/gui/panels/match_info_panel.hpp"
 #include "client/view/gui/panels/raw_query_panel.hpp"
@@ -39,6 +41,14 @@ constexpr int INITIAL_HEIGHT = 600;
 // Where the dividers start, as parts of their split pane's width.
 constexpr double OUTER_DIVIDER_PART = 0.85;
 constexpr double INNER_DIVIDER_PART = 0.5;
+// Cards and rows are copied with highlighting, whole and without page refs.
+constexpr CopyFormatOptions TEASE_COPY_OPTIONS{true, std::nullopt, false};
+
+// What copying a card or a row prints, as the tease menu and the copy key do.
+std::function<void(IFormatter&)> print_tease_copy(const TeaseMatch& match, PopupOrigin origin) {
+    if (origin == PopupOrigin::TEASE_CARD) return [match](IFormatter& f) { f.print_summary_of_tease(match); };
+    return [match](IFormatter& f) { f.print_list_of_teases(std::span<const TeaseMatch>(&match, 1)); };
+}
 
 const IConfig& config_of(const DataSet& data_set) {
     if (!data_set.config) throw TorvixError("The main window needs the loaded settings");
@@ -90,6 +100,7 @@ MainWindow::MainWindow(DataSet data_set, QWidget* parent)
     reset_results();
     build_window();
     new KeypadKeyMapper(*this);
+    add_query_focus_shortcuts(*this, [this] { query_panel_->set_focus(); });
 }
 
 MainWindow::~MainWindow() {
@@ -153,10 +164,11 @@ void MainWindow::build_window() {
     inner_splitter_->addWidget(new TableListPanel(
         inner_splitter_, values_.list_of_tease_matches, values_.selected_tease_index, sorter_,
         values_.list_of_active_sort_keys, [this](const Tease& tease) { open_with_launcher(open_tease_request(tease)); },
-        popup_tease_menu_callback()));
+        popup_tease_menu_callback(), copy_tease_command()));
     inner_splitter_->addWidget(new TeaseCardListPanel(
         inner_splitter_, values_.list_of_tease_matches, values_.selected_tease_index, data_set_.thumbnail_database,
-        [this](const Tease& tease) { open_with_launcher(open_tease_request(tease)); }, popup_tease_menu_callback()));
+        [this](const Tease& tease) { open_with_launcher(open_tease_request(tease)); }, popup_tease_menu_callback(),
+        copy_tease_command()));
     inner_splitter_->setStretchFactor(0, 1);
     inner_splitter_->setStretchFactor(1, 1);
     list_layout->addWidget(browse_panel, 0, 0);
@@ -244,6 +256,14 @@ void MainWindow::copy_url_of_author_profile(const TeaseMatch& tease_match) {
     copy_to_clipboard(get_url_of_author(author.author_id()));
 }
 
+void MainWindow::copy_tease_as_plain_text(const TeaseMatch& tease_match, PopupOrigin origin) {
+    const auto plain = std::find_if(copy_formats_.begin(), copy_formats_.end(),
+                                    [](const CopyFormat& format) { return format.label == "as Plain Text"; });
+    if (plain == copy_formats_.end()) return;
+    const std::unique_ptr<IFormatter> formatter = plain->make_formatter(clipboard_printer_, TEASE_COPY_OPTIONS);
+    copy_through(*formatter, print_tease_copy(tease_match, origin));
+}
+
 void MainWindow::copy_through(IFormatter& formatter, const std::function<void(IFormatter&)>& print) {
     clipboard_printer_.clear();
     print(formatter);
@@ -294,13 +314,9 @@ QMenu* MainWindow::make_tease_menu(const TeaseMatch& tease_match, PopupOrigin or
     add("Copy URL of Author Profile", state.copy_author_url, [this, match] { copy_url_of_author_profile(match); });
     menu->addSeparator();
 
-    const Formatters formatters = make_copy_formatters(CopyFormatOptions{true, std::nullopt, false});
-    if (origin == PopupOrigin::TEASE_CARD) {
-        add_copy_menu(*menu, "Copy Card", formatters, [match](IFormatter& f) { f.print_summary_of_tease(match); });
-    } else {
-        add_copy_menu(*menu, "Copy Row", formatters,
-                      [match](IFormatter& f) { f.print_list_of_teases(std::span<const TeaseMatch>(&match, 1)); });
-    }
+    const Formatters formatters = make_copy_formatters(TEASE_COPY_OPTIONS);
+    add_copy_menu(*menu, origin == PopupOrigin::TEASE_CARD ? "Copy Card" : "Copy Row", formatters,
+                  print_tease_copy(match, origin));
     return menu;
 }
 
@@ -336,6 +352,12 @@ PopupTeaseMenuCallback MainWindow::popup_tease_menu_callback() {
         QMenu* menu = window->make_tease_menu(tease_match, origin);
         menu->popup(QPoint(screen_x, screen_y));
         menu->setFocus();
+    };
+}
+
+CopyTeaseCommand MainWindow::copy_tease_command() {
+    return [window = QPointer<MainWindow>(this)](const TeaseMatch& tease_match, PopupOrigin origin) {
+        if (window != nullptr) window->copy_tease_as_plain_text(tease_match, origin);
     };
 }
 

@@ -64,6 +64,8 @@ public:
     void copy_to_clipboard(const std::string& text);
     void copy_url_of_tease(const TeaseMatch& tease_match);
     void copy_url_of_author_profile(const TeaseMatch& tease_match);
+    // The copy key in a list: the tease menu's plain-text copy of the row or the card.
+    void copy_tease_as_plain_text(const TeaseMatch& tease_match, PopupOrigin origin);
 
     void generate_summary();
 
@@ -80,6 +82,7 @@ public:
     [[nodiscard]] QMenu* make_page_menu(const TeaseMatch& tease_match, const TeasePage* page, bool has_matching_pages);
     [[nodiscard]] PopupTeaseMenuCallback popup_tease_menu_callback();
     [[nodiscard]] PopupPageMenuCallback popup_page_menu_callback();
+    [[nodiscard]] CopyTeaseCommand copy_tease_command();
 
 protected:
     void showEvent(QShowEvent* event) override;

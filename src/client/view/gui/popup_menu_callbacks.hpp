@@ -19,6 +19,10 @@ using PopupTeaseMenuCallback =
 // Called by the list panels to open a tease (a double click).
 using OpenTeaseCommand = std::function<void(const Tease& tease)>;
 
+// Called by the list panels to copy a tease as plain text (the copy key): the text of the popup
+// menu's plain-text copy of a row or a card, by the origin.
+using CopyTeaseCommand = std::function<void(const TeaseMatch& tease_match, PopupOrigin origin)>;
+
 // Called by the text panel: the page under the pointer, if any, and whether the tease has
 // matching pages.
 using PopupPageMenuCallback =

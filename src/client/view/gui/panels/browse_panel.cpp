@@ -16,6 +16,8 @@ BrowsePanel::BrowsePanel(BrowseOptions options, std::function<void()> generate_s
     auto* summary_button = new QPushButton("Generate\nsummary", this);
     summary_button->setObjectName("generate_summary_button");
     summary_button->setAutoDefault(false);
+    // The wide button's padding keeps the two-line caption off the border.
+    set_widget_style(*summary_button, Style::Generic::WIDE_BUTTON);
     connect(summary_button, &QPushButton::clicked, this, [generate = std::move(generate_summary)] {
         if (generate) generate();
     });

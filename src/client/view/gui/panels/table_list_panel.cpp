@@ -9,13 +9,15 @@
 #include "client/view/gui/panels/table_list_model.hpp"
 #include "client/view/gui/panels/table_list_view.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/widgets/focus_mark.hpp"
 
 namespace torvix {
 
 TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                                IValueDatum<std::optional<int>>& selected_tease_index, const ITeaseMatchSorter& sorter,
                                IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys,
-                               OpenTeaseCommand open_tease, PopupTeaseMenuCallback popup_tease_menu)
+                               OpenTeaseCommand open_tease, PopupTeaseMenuCallback popup_tease_menu,
+                               CopyTeaseCommand copy_tease)
     : QFrame(parent),
       list_of_tease_matches_(list_of_tease_matches),
       selected_tease_index_(selected_tease_index),
@@ -23,6 +25,7 @@ TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& lis
       list_of_active_sort_keys_(list_of_active_sort_keys),
       open_tease_(std::move(open_tease)),
       popup_tease_menu_(std::move(popup_tease_menu)),
+      copy_tease_(std::move(copy_tease)),
       painter_(qApp->devicePixelRatio()),
       model_(new TableListModel(this)),
       view_(new TableListView(painter_, column_layout_, *model_, this)) {
@@ -31,6 +34,7 @@ TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& lis
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_);
+    new FocusMark(*view_);
 
     TableListHeader& header = view_->header();
     connect(&header, &TableListHeader::heading_clicked, this, [this](int content_x) {
@@ -42,6 +46,7 @@ TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& lis
     connect(view_, &TableListView::row_double_clicked, this, &TableListPanel::open_row);
     connect(view_, &TableListView::row_menu_requested, this, &TableListPanel::popup_row_menu);
     connect(view_, &TableListView::view_moved, this, &TableListPanel::draw_rows_in_view);
+    connect(view_, &TableListView::key_command_requested, this, &TableListPanel::on_key_command);
 
     list_listener_ = make_new_value_listener<TeaseMatchList>([this](const TeaseMatchList& list) { show_list(list); });
     selection_listener_ = make_new_value_listener<std::optional<int>>(
@@ -195,6 +200,53 @@ void TableListPanel::popup_row_menu(int row, QPoint global_position) {
     if (popup_tease_menu_) {
         popup_tease_menu_(view_, global_position.x(), global_position.y(), (*list)[row], PopupOrigin::LIST_ROW);
     }
+}
+
+void TableListPanel::on_key_command(ListKeyCommand command) {
+    const int row_count = model_->row_count();
+    std::optional<int> selected = selected_tease_index_.get();
+    if (selected && (*selected < 0 || *selected >= row_count)) selected.reset();
+    const int top = view_->verticalScrollBar()->value();
+    const int height = view_->viewport()->height();
+    if (is_move(command)) {
+        const int page = height / geometry().row_height();
+        const TableRowRange in_view = geometry().rows_fully_in_view(top, height, row_count);
+        const std::optional<int> row = moved_selection(command, selected, row_count, page, in_view.first);
+        if (!row) return;
+        // Scrolled first, so that the new selection is already in view and is not centred.
+        scroll_into_view(*row);
+        select_row(*row);
+        return;
+    }
+    if (!selected) return;
+    switch (command) {
+        case ListKeyCommand::OPEN:
+            open_row(*selected);
+            break;
+        case ListKeyCommand::MENU: {
+            scroll_into_view(*selected);
+            // The menu opens over the row's start, as near to it as a pointer would be.
+            const int middle = *selected * geometry().row_height() + geometry().row_height() / 2;
+            const QPoint at(TableListGeometry::CELL_PADDING_LEFT * 4, middle - view_->verticalScrollBar()->value());
+            popup_row_menu(*selected, view_->viewport()->mapToGlobal(at));
+            break;
+        }
+        case ListKeyCommand::COPY: {
+            const TeaseMatchList list = model_->list();
+            if (copy_tease_) copy_tease_((*list)[static_cast<std::size_t>(*selected)], PopupOrigin::LIST_ROW);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void TableListPanel::scroll_into_view(int row) {
+    view_->update_scroll_ranges();
+    QScrollBar& bar = *view_->verticalScrollBar();
+    const int row_top = row * geometry().row_height();
+    const int row_bottom = row_top + geometry().row_height() - TableListGeometry::LINE_WIDTH;
+    bar.setValue(view_top_showing(row_top, row_bottom, bar.value(), view_->viewport()->height()));
 }
 
 void TableListPanel::open_row(int row) {

@@ -15,6 +15,7 @@
 #include "client/view/gui/tease_match_list.hpp"
 #include "client/view/gui/util/datum_listener.hpp"
 #include "client/view/gui/util/value_datum.hpp"
+#include "client/view/gui/widgets/list_keys.hpp"
 
 class QMenu;
 
@@ -26,7 +27,9 @@ class TableListView;
 // The result list as a table: one row per match, one column per property, only the rows in
 // view drawn, widths fitted to what has been shown. A heading click sorts the whole result; a
 // right click on the headings chooses the columns. The list, the selected row and the sort
-// order are shared with the other panels through the given values.
+// order are shared with the other panels through the given values. The table takes the keyboard
+// focus: the arrows, page keys, Home and End move the selection, Return opens, the Menu key pops
+// the menu up and the copy key copies the row.
 class TableListPanel final : public QFrame {
     Q_OBJECT
 
@@ -35,7 +38,7 @@ public:
     TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                    IValueDatum<std::optional<int>>& selected_tease_index, const ITeaseMatchSorter& sorter,
                    IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys, OpenTeaseCommand open_tease,
-                   PopupTeaseMenuCallback popup_tease_menu);
+                   PopupTeaseMenuCallback popup_tease_menu, CopyTeaseCommand copy_tease = {});
     ~TableListPanel() override;
     TableListPanel(const TableListPanel&) = delete;
     TableListPanel& operator=(const TableListPanel&) = delete;
@@ -62,6 +65,9 @@ private:
     void select_row(int row);
     void popup_row_menu(int row, QPoint global_position);
     void open_row(int row);
+    void on_key_command(ListKeyCommand command);
+    // Scrolls as little as needed for the whole row to be in view.
+    void scroll_into_view(int row);
 
     IValueDatum<TeaseMatchList>& list_of_tease_matches_;
     IValueDatum<std::optional<int>>& selected_tease_index_;
@@ -69,6 +75,7 @@ private:
     IValueDatum<std::vector<OrderedSortKey>>& list_of_active_sort_keys_;
     OpenTeaseCommand open_tease_;
     PopupTeaseMenuCallback popup_tease_menu_;
+    CopyTeaseCommand copy_tease_;
 
     TableListPainter painter_;
     TableColumnLayout column_layout_;

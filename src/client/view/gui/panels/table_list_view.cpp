@@ -1,6 +1,7 @@
 #include "client/view/gui/panels/table_list_view.hpp"
 
 #include <QAbstractItemDelegate>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -74,7 +75,11 @@ TableListView::TableListView(const TableListPainter& painter, const TableColumnL
     setCornerButtonEnabled(false);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // Takes the focus by click and Tab; Tab then leaves the table instead of walking its cells.
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+    // Qt's current cell never scrolls the view: the shared selection does.
+    setAutoScroll(false);
     setFrameShape(QFrame::NoFrame);
     setWordWrap(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -118,12 +123,26 @@ void TableListView::wheelEvent(QWheelEvent* event) {
     const bool sideways = (event->modifiers() & Qt::ShiftModifier) || angle.y() == 0;
     const int delta = angle.y() != 0 ? angle.y() : angle.x();
     if (delta == 0) return;
-    const int units = (event->modifiers() & Qt::ControlModifier) ? FAST_SCROLL_UNITS : 1;
-    // A unit is a tenth of the visible height or width.
-    const int unit = std::max(1, (sideways ? viewport()->width() : viewport()->height()) / 10);
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
-    // Turning the wheel away from the user scrolls up (or left).
-    bar->setValue(bar->value() + (delta > 0 ? -units : units) * unit);
+    bar->setValue(bar->value() + (sideways ? sideways_wheel_ : vertical_wheel_).pixels(delta, control));
+}
+
+void TableListView::keyPressEvent(QKeyEvent* event) {
+    if (const std::optional<ListKeyCommand> command = list_key_command(*event)) {
+        event->accept();
+        emit key_command_requested(*command);
+        return;
+    }
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        event->accept();
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (event->key() == Qt::Key_Left ? -SCROLL_UNIT_PIXELS : SCROLL_UNIT_PIXELS));
+        return;
+    }
+    // Not Qt's own cell walking and typing search: other keys belong to the window.
+    event->ignore();
 }
 
 void TableListView::mousePressEvent(QMouseEvent* event) {
@@ -161,8 +180,8 @@ bool TableListView::viewportEvent(QEvent* event) {
 }
 
 void TableListView::update_scroll_steps() {
-    verticalScrollBar()->setSingleStep(std::max(1, viewport()->height() / 10));
-    horizontalScrollBar()->setSingleStep(std::max(1, viewport()->width() / 10));
+    verticalScrollBar()->setSingleStep(SCROLL_UNIT_PIXELS);
+    horizontalScrollBar()->setSingleStep(SCROLL_UNIT_PIXELS);
 }
 
 }  // namespace torvix

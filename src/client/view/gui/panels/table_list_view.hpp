@@ -3,6 +3,9 @@
 #include <QTableView>
 #include <optional>
 
+#include "client/view/gui/widgets/list_keys.hpp"
+#include "client/view/gui/widgets/scrollable_wheel.hpp"
+
 namespace torvix {
 
 class TableColumnLayout;
@@ -12,13 +15,11 @@ class TableListPainter;
 
 // The content of the table list: Qt paints only the rows in view, each cell through the
 // painter; the selection bar follows the selected row given by the panel. Pointer input is
-// reported by row; wheel steps are a tenth of the view.
+// reported by row, list keys by their command; a wheel notch scrolls 60 pixels.
 class TableListView final : public QTableView {
     Q_OBJECT
 
 public:
-    static constexpr int FAST_SCROLL_UNITS = 10;
-
     TableListView(const TableListPainter& painter, const TableColumnLayout& layout, TableListModel& model,
                   QWidget* parent = nullptr);
 
@@ -37,12 +38,14 @@ signals:
     void row_clicked(int row);
     void row_double_clicked(int row);
     void row_menu_requested(int row, QPoint global_position);
+    void key_command_requested(torvix::ListKeyCommand command);
     // The viewport changed size or scrolled: other rows may be in view.
     void view_moved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -56,6 +59,8 @@ private:
     TableListModel& model_;
     TableListHeader* header_;
     std::optional<int> selected_row_;
+    ScrollableWheel vertical_wheel_;
+    ScrollableWheel sideways_wheel_;
 };
 
 }  // namespace torvix

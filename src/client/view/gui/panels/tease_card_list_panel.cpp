@@ -1,5 +1,6 @@
 #include "client/view/gui/panels/tease_card_list_panel.hpp"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -18,22 +19,18 @@
 
 namespace torvix {
 
-namespace {
-
-constexpr int CONTROL_WHEEL_UNITS = 10;
-
-}  // namespace
-
 TeaseCardListPanel::TeaseCardListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                                        IValueDatum<std::optional<int>>& selected_tease_index,
                                        const ThumbnailDatabase& thumbnail_database, OpenTeaseCommand open_tease_command,
-                                       PopupTeaseMenuCallback popup_tease_menu_callback)
+                                       PopupTeaseMenuCallback popup_tease_menu_callback,
+                                       CopyTeaseCommand copy_tease_command)
     : StyledFrame(std::string(Style::Generic::PANEL_FRAME), parent),
       list_of_tease_matches_(list_of_tease_matches),
       selected_tease_index_(selected_tease_index),
       thumbnails_(thumbnail_database),
       open_tease_command_(std::move(open_tease_command)),
       popup_tease_menu_callback_(std::move(popup_tease_menu_callback)),
+      copy_tease_command_(std::move(copy_tease_command)),
       fonts_{to_qfont(Font::NORMAL), to_qfont(Font::ITALIC)},
       banner_font_(to_qfont(Font::BANNER)),
       images_(TeaseCardImages::render(devicePixelRatioF())) {
@@ -43,6 +40,8 @@ TeaseCardListPanel::TeaseCardListPanel(QWidget* parent, IValueDatum<TeaseMatchLi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scrollable_canvas_);
+    // The keys move the selection here rather than scroll the canvas.
+    scrollable_canvas_->accept_focus(false);
     // Installed after the scrollable canvas's own filter, so it sees the canvas's events first.
     canvas().installEventFilter(this);
 
@@ -136,7 +135,8 @@ void TeaseCardListPanel::show_banner_if_empty() {
                              CanvasTextOptions{.font = banner_font_,
                                                .fill = to_qcolor(Colour::CardPanel::BANNER_FORE),
                                                .anchor = Anchor::N,
-                                               .tag = QStringLiteral("banner")});
+                                               .tag = QStringLiteral("banner"),
+                                               .justify = Qt::AlignHCenter});
 }
 
 void TeaseCardListPanel::remove_banner() {
@@ -157,7 +157,7 @@ void TeaseCardListPanel::on_canvas_resized(const Size& size) {
 void TeaseCardListPanel::on_scroll_bar_moved() {
     // Dragging the bar makes cards once per idle turn, not once per motion event; a wheel turn
     // refreshes at once by itself.
-    if (!wheel_scrolling_ && !idle_refresh_.isActive()) idle_refresh_.start();
+    if (!scrolling_at_once_ && !idle_refresh_.isActive()) idle_refresh_.start();
 }
 
 void TeaseCardListPanel::draw_selection(std::optional<int> index) {
@@ -197,14 +197,16 @@ bool TeaseCardListPanel::on_mouse_press(const QMouseEvent& event) {
     if (!index) return true;
     draw_selection(index);
     selected_tease_index_.set(index);
-    if (popup && popup_tease_menu_callback_) {
-        // The menu may outlive a change of the list: keep this list's matches alive meanwhile.
-        const TeaseMatchList list = current_list_;
-        const QPoint screen = event.globalPosition().toPoint();
-        popup_tease_menu_callback_(&canvas(), screen.x(), screen.y(), (*list)[static_cast<std::size_t>(*index)],
-                                   PopupOrigin::TEASE_CARD);
-    }
+    if (popup) popup_menu(*index, event.globalPosition().toPoint());
     return true;
+}
+
+void TeaseCardListPanel::popup_menu(int index, QPoint screen_position) {
+    if (!popup_tease_menu_callback_) return;
+    // The menu may outlive a change of the list: keep this list's matches alive meanwhile.
+    const TeaseMatchList list = current_list_;
+    popup_tease_menu_callback_(&canvas(), screen_position.x(), screen_position.y(),
+                               (*list)[static_cast<std::size_t>(index)], PopupOrigin::TEASE_CARD);
 }
 
 bool TeaseCardListPanel::on_double_click(const QMouseEvent& event) {
@@ -217,14 +219,68 @@ bool TeaseCardListPanel::on_double_click(const QMouseEvent& event) {
 }
 
 bool TeaseCardListPanel::on_wheel(const QWheelEvent& event) {
-    const int delta = event.angleDelta().y();
-    if (delta == 0) return false;
-    const int units = event.modifiers().testFlag(Qt::ControlModifier) ? CONTROL_WHEEL_UNITS : 1;
-    wheel_scrolling_ = true;
-    scrollable_canvas_->scroll_units(delta < 0 ? units : -units);
-    wheel_scrolling_ = false;
+    scrolling_at_once_ = true;
+    const bool scrolled = scrollable_canvas_->scroll_by_wheel(event);
+    scrolling_at_once_ = false;
+    if (!scrolled) return false;
     refresh();
     return true;
+}
+
+bool TeaseCardListPanel::on_key_press(const QKeyEvent& event) {
+    const std::optional<ListKeyCommand> command = list_key_command(event);
+    if (!command) return false;
+    on_key_command(*command);
+    return true;
+}
+
+void TeaseCardListPanel::on_key_command(ListKeyCommand command) {
+    const int count = card_count();
+    std::optional<int> selected = drawn_selection_;
+    if (selected && *selected >= count) selected.reset();
+    if (is_move(command)) {
+        const Bounds view = canvas().view_bounds();
+        const CardRange in_view = card_rows_fully_in_view(view.top(), view.bottom() - 1);
+        const int page = canvas().height() / TeaseCardGeometry::ROW_HEIGHT;
+        const std::optional<int> index = moved_selection(command, selected, count, page, in_view.top);
+        if (!index) return;
+        scroll_into_view(*index);
+        draw_selection(index);
+        selected_tease_index_.set(index);
+        return;
+    }
+    if (!selected) return;
+    const TeaseMatchList list = current_list_;
+    const TeaseMatch& match = (*list)[static_cast<std::size_t>(*selected)];
+    switch (command) {
+        case ListKeyCommand::OPEN:
+            if (open_tease_command_) open_tease_command_(match.tease());
+            break;
+        case ListKeyCommand::MENU: {
+            // The menu opens over the card's left part, as near to it as a pointer would be.
+            scroll_into_view(*selected);
+            const int middle = *selected * TeaseCardGeometry::ROW_HEIGHT + TeaseCardGeometry::ROW_HEIGHT / 2;
+            const QPoint at(TeaseCardGeometry::PADDING + TeaseCardGeometry::THUMBNAIL_SIZE / 2,
+                            middle - canvas().y_offset());
+            popup_menu(*selected, canvas().mapToGlobal(at));
+            break;
+        }
+        case ListKeyCommand::COPY:
+            if (copy_tease_command_) copy_tease_command_(match, PopupOrigin::TEASE_CARD);
+            break;
+        default:
+            break;
+    }
+}
+
+void TeaseCardListPanel::scroll_into_view(int index) {
+    const int row_top = index * TeaseCardGeometry::ROW_HEIGHT;
+    const int top =
+        view_top_showing(row_top, row_top + TeaseCardGeometry::ROW_HEIGHT, canvas().y_offset(), canvas().height());
+    scrolling_at_once_ = true;
+    scrollable_canvas_->scroll_bar().setValue(top);
+    scrolling_at_once_ = false;
+    refresh();
 }
 
 bool TeaseCardListPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -236,6 +292,8 @@ bool TeaseCardListPanel::eventFilter(QObject* watched, QEvent* event) {
                 return on_double_click(static_cast<QMouseEvent&>(*event));
             case QEvent::Wheel:
                 return on_wheel(static_cast<QWheelEvent&>(*event));
+            case QEvent::KeyPress:
+                return on_key_press(static_cast<QKeyEvent&>(*event));
             default:
                 break;
         }

@@ -20,9 +20,11 @@
 #include "client/view/gui/util/datum_listener.hpp"
 #include "client/view/gui/util/suppressing_datum.hpp"
 #include "client/view/gui/util/value_datum.hpp"
+#include "client/view/gui/widgets/list_keys.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
 #include "common/view/gui/geometry.hpp"
 
+class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
 
@@ -34,7 +36,8 @@ class StyledCanvas;
 // The current results as a stack of cards with thumbnail, numbers, texts and icons, matched
 // text highlighted. Only the cards at least partly in view exist; they are made and destroyed
 // as the view scrolls, so a list of any length costs the same. Shares the result list and the
-// selection with the other panels.
+// selection with the other panels. It takes the keyboard focus: the arrows, page keys, Home and
+// End move the selection, Return opens, the Menu key pops the menu up and the copy key copies.
 class TeaseCardListPanel : public StyledFrame {
     Q_OBJECT
 
@@ -43,7 +46,7 @@ public:
     TeaseCardListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                        IValueDatum<std::optional<int>>& selected_tease_index,
                        const ThumbnailDatabase& thumbnail_database, OpenTeaseCommand open_tease_command,
-                       PopupTeaseMenuCallback popup_tease_menu_callback);
+                       PopupTeaseMenuCallback popup_tease_menu_callback, CopyTeaseCommand copy_tease_command = {});
     ~TeaseCardListPanel() override;
     TeaseCardListPanel(const TeaseCardListPanel&) = delete;
     TeaseCardListPanel& operator=(const TeaseCardListPanel&) = delete;
@@ -74,6 +77,11 @@ private:
     bool on_mouse_press(const QMouseEvent& event);
     bool on_double_click(const QMouseEvent& event);
     bool on_wheel(const QWheelEvent& event);
+    bool on_key_press(const QKeyEvent& event);
+    void on_key_command(ListKeyCommand command);
+    // Scrolls as little as needed for the whole row of the card to be in view.
+    void scroll_into_view(int index);
+    void popup_menu(int index, QPoint screen_position);
 
     void destroy_all_cards();
     void make_card(int index);
@@ -89,6 +97,7 @@ private:
     CardThumbnailCache thumbnails_;
     OpenTeaseCommand open_tease_command_;
     PopupTeaseMenuCallback popup_tease_menu_callback_;
+    CopyTeaseCommand copy_tease_command_;
 
     TeaseCardFonts fonts_;
     QFont banner_font_;
@@ -104,7 +113,8 @@ private:
     std::optional<int> drawn_selection_;
     std::optional<WidgetId> banner_;
     QTimer idle_refresh_;
-    bool wheel_scrolling_ = false;
+    // Set while this panel scrolls for a reason that refreshes at once by itself.
+    bool scrolling_at_once_ = false;
 
     ScrollableCanvas* scrollable_canvas_ = nullptr;
     NewValueListener<TeaseMatchList> list_listener_;

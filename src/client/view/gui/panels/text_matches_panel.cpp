@@ -1,7 +1,7 @@
 #include "client/view/gui/panels/text_matches_panel.hpp"
 
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -12,16 +12,19 @@
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/widgets/list_keys.hpp"
+#include "client/view/gui/widgets/option_flow_layout.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
+#include "client/view/gui/widgets/wrapping_check_box.hpp"
 
 namespace torvix {
 
 namespace {
 
 QCheckBox* make_check_box(const QString& text, const QString& name, QWidget* parent) {
-    auto* check_box = new QCheckBox(text, parent);
+    auto* check_box = new WrappingCheckBox(text, parent);
     check_box->setObjectName(name);
     set_widget_style(*check_box, Style::OnValueFrame::CHECKBOX);
     return check_box;
@@ -56,18 +59,19 @@ TextMatchesPanel::TextMatchesPanel(QWidget* parent, IValueDatum<TeaseMatchList>&
     auto* only_matching = make_check_box("Only matching pages", "only_matching_pages_check_box", options_frame);
     auto* abbreviate = make_check_box("Abbreviate", "abbreviate_check_box", options_frame);
     auto* page_refs = make_check_box("Page refs", "page_refs_check_box", options_frame);
-    auto* options_layout = new QGridLayout(options_frame);
-    options_layout->setContentsMargins(0, 0, 0, 0);
-    options_layout->setHorizontalSpacing(0);
-    options_layout->setVerticalSpacing(0);
-    options_layout->addWidget(only_matching, 0, 0, 1, 2);
-    options_layout->addWidget(abbreviate, 1, 0);
-    options_layout->addWidget(page_refs, 1, 1);
+    // "Only matching pages" on a line of its own, the other two beside each other below it
+    // while the pane is wide enough; narrower, they stack and long labels wrap.
+    auto* options_layout = new OptionFlowLayout(options_frame);
+    options_layout->add_widget(only_matching, true);
+    options_layout->add_widget(abbreviate, true);
+    options_layout->add_widget(page_refs);
 
     scrollable_canvas_ = new ScrollableCanvas([this](const Size& size) { on_canvas_resized(size); },
                                               std::string(Style::Generic::FRAME), this);
     scrollable_canvas_->setObjectName("text_matches_canvas");
     scrollable_canvas_->canvas().installEventFilter(this);
+    // Clicking the pages gives them the keys, which scroll them.
+    scrollable_canvas_->accept_focus(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -254,7 +258,27 @@ void TextMatchesPanel::relayout() {
 bool TextMatchesPanel::eventFilter(QObject* watched, QEvent* event) {
     const bool is_press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (watched == &scrollable_canvas_->canvas() && is_press) on_mouse_press(static_cast<const QMouseEvent&>(*event));
+    if (watched == &scrollable_canvas_->canvas() && event->type() == QEvent::KeyPress &&
+        list_key_command(static_cast<const QKeyEvent&>(*event)) == ListKeyCommand::MENU) {
+        popup_menu_from_keys();
+        return true;
+    }
     return QFrame::eventFilter(watched, event);
+}
+
+void TextMatchesPanel::popup_menu_from_keys() {
+    if (shown_tease_match_ == nullptr || !popup_page_menu_) return;
+    const StyledCanvas& canvas = scrollable_canvas_->canvas();
+    // Over the selected page where it shows, else at the top of the pages.
+    int y = PANEL_PADDING + PAGE_SPACING;
+    if (selected_page_panel_ != nullptr) {
+        y = std::clamp(selected_page_panel_->top() - canvas.y_offset() + PAGE_SPACING, 0,
+                       std::max(canvas.height() - 1, 0));
+    }
+    const QPoint screen = canvas.mapToGlobal(QPoint(PANEL_PADDING + 4 * PAGE_SPACING, y));
+    const TeaseMatchList keep_alive = shown_list_;
+    const TeasePage* page = selected_page_panel_ != nullptr ? &selected_page_panel_->tease_page() : nullptr;
+    popup_page_menu_(this, screen.x(), screen.y(), *shown_tease_match_, page, has_matching_pages_);
 }
 
 void TextMatchesPanel::on_mouse_press(const QMouseEvent& event) {

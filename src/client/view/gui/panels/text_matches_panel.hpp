@@ -27,7 +27,8 @@ class ScrollableCanvas;
 // The pages of the selected tease match, one panel each, stacked on a scrolling canvas: only
 // the pages where a text query matched or all of them, matches highlighted, optionally
 // abbreviated around the matches and headed by the page names. Clicking a page selects it; the
-// middle and right buttons also open the page menu.
+// middle and right buttons also open the page menu. Clicked, the pages take the keys: the arrow
+// and page keys, Home and End scroll them, the Menu key opens the page menu.
 class TextMatchesPanel : public QFrame {
     Q_OBJECT
 
@@ -76,6 +77,8 @@ private:
     void on_page_height_changed(int position);
     void relayout();
     void on_mouse_press(const QMouseEvent& event);
+    // The Menu key and Shift+F10: the page menu, for the selected page if there is one.
+    void popup_menu_from_keys();
     void select_page_panel(PageTextPanel* page_panel);
 
     IValueDatum<TeaseMatchList>& list_of_tease_matches_;

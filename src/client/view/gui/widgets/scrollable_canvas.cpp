@@ -2,9 +2,12 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "client/view/gui/widgets/focus_mark.hpp"
+#include "client/view/gui/widgets/list_keys.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
 
 namespace torvix {
@@ -34,13 +37,56 @@ void ScrollableCanvas::reset_scroll() {
     scroll_bar_->setValue(0);
 }
 
-int ScrollableCanvas::scroll_unit() const {
-    return std::max(canvas_->height() / 10, 1);
+void ScrollableCanvas::scroll_units(int units) {
+    scroll_pixels(units * scroll_unit());
 }
 
-void ScrollableCanvas::scroll_units(int units) {
+void ScrollableCanvas::scroll_pixels(int pixels) {
     if (content_height_ <= canvas_->height()) return;
-    scroll_bar_->setValue(scroll_bar_->value() + units * scroll_unit());
+    scroll_bar_->setValue(scroll_bar_->value() + pixels);
+}
+
+bool ScrollableCanvas::scroll_by_wheel(const QWheelEvent& event) {
+    const int delta = event.angleDelta().y();
+    if (delta == 0) return false;
+    scroll_pixels(wheel_.pixels(delta, event.modifiers().testFlag(Qt::ControlModifier)));
+    return true;
+}
+
+void ScrollableCanvas::accept_focus(bool scroll_keys) {
+    scroll_keys_ = scroll_keys;
+    if (canvas_->focusPolicy() == Qt::StrongFocus) return;
+    canvas_->setFocusPolicy(Qt::StrongFocus);
+    new FocusMark(*canvas_);
+}
+
+bool ScrollableCanvas::handle_key(const QKeyEvent& event) {
+    // The keys that move a list's selection move this view instead.
+    const std::optional<ListKeyCommand> command = list_key_command(event);
+    if (!command) return false;
+    const int page = std::max(canvas_->height(), 1);
+    switch (*command) {
+        case ListKeyCommand::UP:
+            scroll_units(-1);
+            return true;
+        case ListKeyCommand::DOWN:
+            scroll_units(1);
+            return true;
+        case ListKeyCommand::PAGE_UP:
+            scroll_pixels(-page);
+            return true;
+        case ListKeyCommand::PAGE_DOWN:
+            scroll_pixels(page);
+            return true;
+        case ListKeyCommand::HOME:
+            scroll_bar_->setValue(scroll_bar_->minimum());
+            return true;
+        case ListKeyCommand::END:
+            scroll_bar_->setValue(scroll_bar_->maximum());
+            return true;
+        default:
+            return false;
+    }
 }
 
 void ScrollableCanvas::update_scroll_range() {
@@ -51,19 +97,14 @@ void ScrollableCanvas::update_scroll_range() {
     scroll_bar_->setSingleStep(scroll_unit());
 }
 
-bool ScrollableCanvas::handle_wheel(const QWheelEvent& event) {
-    const int delta = event.angleDelta().y();
-    if (delta == 0) return false;
-    const int units = event.modifiers().testFlag(Qt::ControlModifier) ? 10 : 1;
-    scroll_units(delta < 0 ? units : -units);
-    return true;
-}
-
 bool ScrollableCanvas::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_) {
         if (event->type() == QEvent::Resize) on_canvas_resized();
         // Wheel turns over the canvas, and those its embedded widgets pass on, scroll it.
-        if (event->type() == QEvent::Wheel && handle_wheel(static_cast<QWheelEvent&>(*event))) return true;
+        if (event->type() == QEvent::Wheel && scroll_by_wheel(static_cast<QWheelEvent&>(*event))) return true;
+        if (event->type() == QEvent::KeyPress && scroll_keys_ && handle_key(static_cast<QKeyEvent&>(*event))) {
+            return true;
+        }
     }
     return StyledFrame::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -73,6 +74,9 @@ protected:
             [this](const Tease& tease) { opened_.push_back(tease.tease_id()); },
             [this](QWidget* widget, int x, int y, const TeaseMatch& match, PopupOrigin origin) {
                 popups_.push_back({widget, QPoint(x, y), match.tease().tease_id(), origin});
+            },
+            [this](const TeaseMatch& match, PopupOrigin origin) {
+                copies_.emplace_back(match.tease().tease_id(), origin);
             });
         layout->addWidget(panel_);
         window_->show();
@@ -112,6 +116,7 @@ protected:
     ValueDatum<std::vector<OrderedSortKey>> list_of_active_sort_keys_{{}};
     std::vector<std::int64_t> opened_;
     std::vector<PopupCall> popups_;
+    std::vector<std::pair<std::int64_t, PopupOrigin>> copies_;
     std::unique_ptr<QWidget> window_;
     TableListPanel* panel_ = nullptr;
 };
@@ -391,28 +396,172 @@ TEST_F(TableListPanelTest, WidthsFitTheRowsThatHaveComeIntoView) {
     EXPECT_EQ(panel_->column_layout().width(title), widest_title_in_view());
 }
 
-TEST_F(TableListPanelTest, TheWheelScrollsByTenthsOfTheView) {
+TEST_F(TableListPanelTest, AWheelNotchScrollsSixtyPixels) {
     show_all();
     QScrollBar& bar = *view().verticalScrollBar();
-    const int unit = content().height() / 10;
     const QPoint point(20, 20);
     const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
         QWheelEvent event(point, content().mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&content(), &event);
     };
-    wheel(-120, Qt::NoModifier);
-    EXPECT_EQ(bar.value(), unit);
-    wheel(-120, Qt::ControlModifier);
-    EXPECT_EQ(bar.value(), 11 * unit);
-    wheel(120, Qt::NoModifier);
-    EXPECT_EQ(bar.value(), 10 * unit);
+    struct Step {
+        int delta;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    // The same whatever the view's height; ten notches' worth with Control.
+    for (const Step& step : {Step{-120, {}, 60}, Step{-120, Qt::ControlModifier, 660}, Step{120, {}, 600},
+                             Step{-60, {}, 630}, Step{-60, {}, 660}}) {
+        wheel(step.delta, step.modifiers);
+        EXPECT_EQ(bar.value(), step.expected) << step.delta;
+    }
+    EXPECT_EQ(bar.singleStep(), 60);
 
+    window_->resize(400, 300);
+    QApplication::processEvents();
     QScrollBar& sideways = *view().horizontalScrollBar();
-    ASSERT_GT(sideways.maximum(), 0) << "the columns should be wider than the window";
+    ASSERT_GT(sideways.maximum(), 60) << "the columns should be wider than the window";
     wheel(-120, Qt::ShiftModifier);
-    EXPECT_EQ(sideways.value(), std::min(sideways.maximum(), content().width() / 10));
-    EXPECT_EQ(bar.value(), 10 * unit);
+    EXPECT_EQ(sideways.value(), 60);
+    EXPECT_EQ(bar.value(), 660);
+}
+
+TEST_F(TableListPanelTest, KeysMoveTheSelectionAndKeepItInView) {
+    show_all();
+    QScrollBar& bar = *view().verticalScrollBar();
+    const int rows_in_view = content().height() / row_height();
+    ASSERT_GE(rows_in_view, 3);
+    QTest::mouseClick(&content(), Qt::LeftButton, {}, row_point(1));
+    ASSERT_TRUE(view().hasFocus());
+    ASSERT_EQ(selected_tease_index_.get(), 1);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected_row;
+    };
+    const int page = rows_in_view;
+    const Step steps[] = {
+        {Qt::Key_Down, {}, 2},
+        {Qt::Key_Up, {}, 1},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_PageDown, {}, page},
+        {Qt::Key_PageDown, {}, 2 * page},
+        {Qt::Key_PageUp, {}, page},
+        {Qt::Key_End, {}, 199},
+        {Qt::Key_Down, {}, 199},
+        {Qt::Key_PageUp, {}, 199 - page},
+        {Qt::Key_Home, {}, 0},
+        {Qt::Key_End, Qt::ControlModifier, 199},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+    };
+    for (const Step& step : steps) {
+        const int before = bar.value();
+        QTest::keyClick(&view(), step.key, step.modifiers);
+        SCOPED_TRACE(QKeySequence(step.modifiers.toInt() | step.key).toString().toStdString());
+        EXPECT_EQ(selected_tease_index_.get(), step.expected_row);
+        EXPECT_EQ(view().selected_row(), step.expected_row);
+        // Wholly in view, and reached with as little scrolling as it takes.
+        const TableRowRange fully = panel_->geometry().rows_fully_in_view(bar.value(), content().height(), 200);
+        EXPECT_TRUE(fully.contains(step.expected_row)) << bar.value();
+        if (panel_->geometry().rows_fully_in_view(before, content().height(), 200).contains(step.expected_row)) {
+            EXPECT_EQ(bar.value(), before);
+        } else {
+            EXPECT_TRUE(fully.first == step.expected_row || fully.last == step.expected_row);
+        }
+    }
+    // Without a selection, the arrows start at the first row wholly in view.
+    bar.setValue(10 * row_height() + 3);
+    selected_tease_index_.set(std::nullopt);
+    QTest::keyClick(&view(), Qt::Key_Down);
+    EXPECT_EQ(selected_tease_index_.get(), 11);
+    // Left and Right scroll the wide table sideways.
+    window_->resize(400, 300);
+    QApplication::processEvents();
+    ASSERT_GT(view().horizontalScrollBar()->maximum(), 60);
+    QTest::keyClick(&view(), Qt::Key_Right);
+    EXPECT_EQ(view().horizontalScrollBar()->value(), 60);
+    QTest::keyClick(&view(), Qt::Key_Left);
+    EXPECT_EQ(view().horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(selected_tease_index_.get(), 11);
+}
+
+TEST_F(TableListPanelTest, ReturnOpensTheMenuKeyPopsUpAndTheCopyKeyCopiesTheSelectedRow) {
+    show_all();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t opened;
+        std::size_t popups;
+        std::size_t copies;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, {}, 1, 0, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1, 0, 0},
+        {Qt::Key_Menu, {}, 0, 1, 0},
+        {Qt::Key_F10, Qt::ShiftModifier, 0, 1, 0},
+        {Qt::Key_C, Qt::ControlModifier, 0, 0, 1},
+        // F10 alone and a plain C ask for nothing.
+        {Qt::Key_F10, {}, 0, 0, 0},
+        {Qt::Key_C, {}, 0, 0, 0},
+    };
+    view().setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.modifiers.toInt() | c.key).toString().toStdString());
+        opened_.clear();
+        popups_.clear();
+        copies_.clear();
+        // Nothing selected: nothing to act on.
+        selected_tease_index_.set(std::nullopt);
+        QTest::keyClick(&view(), c.key, c.modifiers);
+        EXPECT_TRUE(opened_.empty() && popups_.empty() && copies_.empty());
+
+        // The selected row far below the view: it is shown before its menu pops up beside it.
+        view().verticalScrollBar()->setValue(0);
+        selected_tease_index_.set(150);
+        view().verticalScrollBar()->setValue(0);
+        QTest::keyClick(&view(), c.key, c.modifiers);
+        ASSERT_EQ(opened_.size(), c.opened);
+        ASSERT_EQ(popups_.size(), c.popups);
+        ASSERT_EQ(copies_.size(), c.copies);
+        if (c.opened > 0) {
+            EXPECT_EQ(opened_.front(), tease_id_at(150));
+        }
+        if (c.copies > 0) {
+            EXPECT_EQ(copies_.front(), std::pair(tease_id_at(150), PopupOrigin::LIST_ROW));
+        }
+        if (c.popups > 0) {
+            EXPECT_EQ(popups_.front().tease_id, tease_id_at(150));
+            EXPECT_EQ(popups_.front().origin, PopupOrigin::LIST_ROW);
+            const QPoint at = content().mapFromGlobal(popups_.front().screen_position);
+            EXPECT_EQ(panel_->geometry().row_at(at.y() + view().verticalScrollBar()->value(), 200), 150);
+            EXPECT_TRUE(content().rect().contains(at));
+        }
+    }
+}
+
+TEST_F(TableListPanelTest, TheTableShowsTheFocusItTakes) {
+    show_all();
+    auto* outside = new QWidget(window_.get());
+    outside->setFocusPolicy(Qt::StrongFocus);
+    outside->setGeometry(window_->width() - 4, 0, 4, 4);
+    outside->show();
+    outside->setFocus();
+    const auto mark_shown = [&] {
+        const QImage image = window_->grab().toImage();
+        const QPoint left_edge = view().mapTo(window_.get(), QPoint(0, view().height() / 2));
+        return image.pixelColor(left_edge).name() == "#ffffff";
+    };
+    EXPECT_FALSE(mark_shown());
+    QTest::mouseClick(&content(), Qt::LeftButton, {}, row_point(2));
+    EXPECT_TRUE(view().hasFocus());
+    EXPECT_TRUE(mark_shown());
+    if (const QByteArray directory = qgetenv("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        window_->grab().save(QString::fromLocal8Bit(directory) + "/table_list_focused.png");
+    }
+    outside->setFocus();
+    EXPECT_FALSE(mark_shown());
 }
 
 }  // namespace

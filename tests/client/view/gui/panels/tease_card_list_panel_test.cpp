@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "client/view/gui/banner_texts.hpp"
 #include "client/view/gui/panels/tease_card_geometry.hpp"
 #include "client/view/gui/theme.hpp"
+#include "client/view/gui/theme_fonts.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/util/value_datum.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
@@ -235,18 +238,211 @@ TEST_F(TeaseCardListPanelTest, NewListScrollsToTheTopAndDropsAPendingRefresh) {
 TEST_F(TeaseCardListPanelTest, WheelScrollsAndRefreshesAtOnceUnlessEverythingFits) {
     list_.set(first_matches(100));
     const auto panel = make_panel();
-    const int unit = panel->scrollable_canvas().scroll_unit();
     const QPoint point = at_content_y(*panel, 10);
-    QWheelEvent down(point, panel->canvas().mapToGlobal(point), {}, {0, -120}, Qt::NoButton, Qt::ControlModifier,
-                     Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&panel->canvas(), &down);
-    EXPECT_EQ(scroll_value(*panel), 10 * unit);
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(point, panel->canvas().mapToGlobal(point), {}, {0, delta}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&panel->canvas(), &event);
+    };
+    // A notch is 60 pixels, ten of them with Control, whatever the view's height.
+    turn(-120, Qt::ControlModifier);
+    EXPECT_EQ(scroll_value(*panel), 600);
     EXPECT_FALSE(panel->is_refresh_pending());
-    EXPECT_EQ(panel->card_range().top, 10 * unit / ROW);
+    EXPECT_EQ(panel->card_range().top, 600 / ROW);
+    turn(120, {});
+    EXPECT_EQ(scroll_value(*panel), 540);
 
     list_.set(first_matches(2));
-    QApplication::sendEvent(&panel->canvas(), &down);
+    turn(-120, Qt::ControlModifier);
     EXPECT_EQ(scroll_value(*panel), 0);
+}
+
+TEST_F(TeaseCardListPanelTest, KeysMoveTheSelectionAndKeepTheCardInView) {
+    list_.set(first_matches(100));
+    const auto panel = make_panel(700, 500);
+    StyledCanvas& canvas = panel->canvas();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, at_content_y(*panel, ROW + 20));
+    ASSERT_TRUE(canvas.hasFocus());
+    ASSERT_EQ(selected_.get(), 1);
+    const int page = canvas.height() / ROW;
+    ASSERT_GE(page, 2);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, {}, 2},
+        {Qt::Key_Down, {}, 3},
+        {Qt::Key_Up, {}, 2},
+        {Qt::Key_PageDown, {}, 2 + page},
+        {Qt::Key_PageUp, {}, 2},
+        {Qt::Key_Home, {}, 0},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_End, {}, 99},
+        {Qt::Key_Down, {}, 99},
+        {Qt::Key_PageUp, {}, 99 - page},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_End, Qt::ControlModifier, 99},
+    };
+    for (const Step& step : steps) {
+        const int before = scroll_value(*panel);
+        QTest::keyClick(&canvas, step.key, step.modifiers);
+        SCOPED_TRACE(QKeySequence(step.modifiers.toInt() | step.key).toString().toStdString());
+        EXPECT_EQ(selected_.get(), step.expected);
+        EXPECT_EQ(panel->selected_card_index(), step.expected);
+        // The card exists at once, drawn as selected, and its whole row is in view.
+        ASSERT_NE(panel->card(step.expected), nullptr);
+        EXPECT_TRUE(panel->card(step.expected)->is_selected());
+        const Bounds view = canvas.view_bounds();
+        EXPECT_LE(view.top(), step.expected * ROW);
+        EXPECT_GE(view.bottom(), (step.expected + 1) * ROW);
+        // Scrolled no further than that: the row touches an edge of the view, or nothing moved.
+        const bool at_edge = view.top() == step.expected * ROW || view.bottom() == (step.expected + 1) * ROW;
+        EXPECT_TRUE(at_edge || scroll_value(*panel) == before) << view.top();
+        EXPECT_FALSE(panel->is_refresh_pending());
+    }
+    // Without a selection, the arrows start at the first card wholly in view.
+    panel->scrollable_canvas().scroll_bar().setValue(20 * ROW + 30);
+    settle();
+    selected_.set(std::nullopt);
+    ASSERT_EQ(panel->selected_card_index(), std::nullopt);
+    QTest::keyClick(&canvas, Qt::Key_Down);
+    EXPECT_EQ(selected_.get(), 21);
+    EXPECT_EQ(scroll_value(*panel), 20 * ROW + 30);
+}
+
+TEST_F(TeaseCardListPanelTest, ReturnOpensTheMenuKeyPopsUpAndTheCopyKeyCopiesTheSelectedCard) {
+    list_.set(first_matches(100));
+    std::vector<std::pair<std::int64_t, PopupOrigin>> copies;
+    auto panel = std::make_unique<TeaseCardListPanel>(
+        nullptr, list_, selected_, catalogue_.thumbnail_database,
+        [this](const Tease& tease) { opened_.push_back(tease.tease_id()); },
+        [this](QWidget* widget, int x, int y, const TeaseMatch& match, PopupOrigin origin) {
+            popups_.push_back(PopupCall{widget, x, y, match.tease().tease_id(), origin});
+        },
+        [&copies](const TeaseMatch& match, PopupOrigin origin) {
+            copies.emplace_back(match.tease().tease_id(), origin);
+        });
+    panel->resize(700, 500);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    settle();
+    StyledCanvas& canvas = panel->canvas();
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t opened;
+        std::size_t popups;
+        std::size_t copies;
+    };
+    const Case cases[] = {
+        {Qt::Key_Return, {}, 1, 0, 0},
+        {Qt::Key_Enter, Qt::KeypadModifier, 1, 0, 0},
+        {Qt::Key_Menu, {}, 0, 1, 0},
+        {Qt::Key_F10, Qt::ShiftModifier, 0, 1, 0},
+        {Qt::Key_C, Qt::ControlModifier, 0, 0, 1},
+        {Qt::Key_F10, {}, 0, 0, 0},
+    };
+    canvas.setFocus();
+    const std::int64_t tease_40 = catalogue_.list_of_teases[40].tease_id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.modifiers.toInt() | c.key).toString().toStdString());
+        opened_.clear();
+        popups_.clear();
+        copies.clear();
+        // Card 40 selected by a click, then scrolled far away.
+        panel->scrollable_canvas().scroll_bar().setValue(40 * ROW);
+        settle();
+        QTest::mouseClick(&canvas, Qt::LeftButton, {}, at_content_y(*panel, 40 * ROW + 20));
+        ASSERT_EQ(selected_.get(), 40);
+        popups_.clear();
+        panel->scrollable_canvas().scroll_bar().setValue(0);
+        settle();
+        QTest::keyClick(&canvas, c.key, c.modifiers);
+        ASSERT_EQ(opened_.size(), c.opened);
+        ASSERT_EQ(popups_.size(), c.popups);
+        ASSERT_EQ(copies.size(), c.copies);
+        if (c.opened > 0) {
+            EXPECT_EQ(opened_.front(), tease_40);
+        }
+        if (c.copies > 0) {
+            EXPECT_EQ(copies.front(), std::pair(tease_40, PopupOrigin::TEASE_CARD));
+        }
+        if (c.popups > 0) {
+            const PopupCall& call = popups_.front();
+            EXPECT_EQ(call.widget, &canvas);
+            EXPECT_EQ(call.tease_id, tease_40);
+            EXPECT_EQ(call.origin, PopupOrigin::TEASE_CARD);
+            // Brought into view, the menu pops up over the card.
+            const QPoint at = canvas.mapFromGlobal(QPoint(call.screen_x, call.screen_y));
+            EXPECT_TRUE(canvas.rect().contains(at));
+            EXPECT_EQ(card_index_at(canvas.to_content(at).y(), 100), 40);
+        }
+    }
+    // Nothing selected: the keys act on nothing.
+    selected_.set(std::nullopt);
+    list_.set(first_matches(100));
+    opened_.clear();
+    popups_.clear();
+    for (const Case& c : cases) QTest::keyClick(&canvas, c.key, c.modifiers);
+    EXPECT_TRUE(opened_.empty() && popups_.empty());
+}
+
+// The middle of the bright pixels of each banner line: the lines of a centred banner all have
+// theirs at the canvas's middle.
+std::vector<int> banner_line_middles(const QImage& image, int top, int line_height, int lines) {
+    std::vector<int> middles;
+    for (int line = 0; line < lines; ++line) {
+        int left = image.width();
+        int right = -1;
+        for (int y = top + line * line_height; y < top + (line + 1) * line_height && y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 0x99) continue;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        middles.push_back(right < 0 ? -1 : (left + right) / 2);
+    }
+    return middles;
+}
+
+TEST_F(TeaseCardListPanelTest, TheBannersLinesAreCentred) {
+    const auto panel = make_panel(500, 400);
+    ASSERT_EQ(panel->banner_text(), to_qstring(BANNER_NO_MATCHING_TEASES));
+    const QImage image = panel->canvas().grab().toImage();
+    if (const QByteArray directory = qgetenv("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        image.save(QString::fromLocal8Bit(directory) + "/card_list_banner.png");
+    }
+    const QFontMetrics metrics(to_qfont(Font::BANNER));
+    const std::vector<int> middles = banner_line_middles(image, TeaseCardGeometry::PADDING, metrics.lineSpacing(), 3);
+    for (std::size_t line = 0; line < middles.size(); ++line) {
+        EXPECT_NEAR(middles[line], panel->canvas().width() / 2, 3) << "line " << line;
+    }
+}
+
+TEST_F(TeaseCardListPanelTest, TheCardListShowsTheFocusItTakes) {
+    list_.set(first_matches(10));
+    const auto panel = make_panel(500, 400);
+    StyledCanvas& canvas = panel->canvas();
+    // A shown window gives its first widget the focus: another takes it first.
+    auto* outside = new QWidget(panel.get());
+    outside->setFocusPolicy(Qt::StrongFocus);
+    outside->setGeometry(0, 0, 2, 2);
+    outside->show();
+    outside->setFocus();
+    const auto edge_colour = [&] {
+        const QImage image = panel->grab().toImage();
+        return image.pixelColor(canvas.mapTo(panel.get(), QPoint(0, canvas.height() / 2))).name();
+    };
+    EXPECT_NE(edge_colour(), "#ffffff");
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, at_content_y(*panel, 20));
+    ASSERT_TRUE(canvas.hasFocus());
+    EXPECT_EQ(edge_colour(), "#ffffff");
+    if (const QByteArray directory = qgetenv("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel->grab().save(QString::fromLocal8Bit(directory) + "/card_list_focused.png");
+    }
 }
 
 TEST_F(TeaseCardListPanelTest, WideningResizesTheCardsInView) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeySequence>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -322,13 +323,61 @@ TEST_F(TextMatchesPanelTest, ClickingSelectsThePageUnderThePointer) {
     QWheelEvent wheel(over_text, panel_->mapToGlobal(over_text), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(panel_->windowHandle(), &wheel);
-    EXPECT_EQ(canvas().y_offset(), panel_->scrollable_canvas().scroll_unit());
+    // A notch's 60 pixels, or as far as the content goes.
+    EXPECT_EQ(canvas().y_offset(), std::min(60, panel_->scrollable_canvas().content_height() - canvas().height()));
+    EXPECT_GT(canvas().y_offset(), 0);
 
     // A new selection of the list forgets the selected page.
     click(Qt::LeftButton, middle_of_second);
     EXPECT_EQ(panel_->selected_page_panel(), pages[1].get());
     selected_.set(1);
     EXPECT_EQ(panel_->selected_page_panel(), nullptr);
+}
+
+TEST_F(TextMatchesPanelTest, ClickedPagesTakeTheKeysWhichScrollThem) {
+    abbreviate_.set(false);
+    only_matching_.set(false);
+    const Tease long_tease = tease_with_pages({repeated("word ", 300), repeated("more ", 300)}, 9);
+    make_panel();
+    panel_->resize(420, 200);
+    list_.set(make_tease_match_list({match_of(long_tease, {})}));
+    selected_.set(0);
+    settle();
+    settle();
+    const int visible = canvas().height();
+    const int bottom = panel_->scrollable_canvas().content_height() - visible;
+    ASSERT_GT(bottom, visible + 60) << "the pages should be taller than two views";
+    click(Qt::LeftButton, 20);
+    ASSERT_TRUE(canvas().hasFocus());
+    struct Step {
+        Qt::Key key;
+        int expected_offset;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, 60},    {Qt::Key_PageDown, 60 + visible}, {Qt::Key_Up, visible}, {Qt::Key_PageUp, 0},
+        {Qt::Key_End, bottom}, {Qt::Key_PageDown, bottom},       {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(&canvas(), step.key);
+        EXPECT_EQ(canvas().y_offset(), step.expected_offset) << QKeySequence(step.key).toString().toStdString();
+    }
+    // The keys act on the canvas, not on a page: the selected page stays.
+    const PageTextPanel* selected = panel_->page_panels().front().get();
+    EXPECT_EQ(panel_->selected_page_panel(), selected);
+
+    // The Menu key and Shift+F10 open the page menu of the selected page, over the pages.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers{}},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers{Qt::ShiftModifier}}}) {
+        popups_.clear();
+        QTest::keyClick(&canvas(), key, modifiers);
+        ASSERT_EQ(popups_.size(), 1U);
+        EXPECT_EQ(popups_.front().page, &selected->tease_page());
+        EXPECT_EQ(popups_.front().tease_match, panel_->shown_tease_match());
+        EXPECT_TRUE(canvas().rect().contains(canvas().mapFromGlobal(popups_.front().screen_position)));
+    }
+    popups_.clear();
+    QTest::keyClick(&canvas(), Qt::Key_F10);
+    EXPECT_TRUE(popups_.empty());
 }
 
 TEST_F(TextMatchesPanelTest, MiddleAndRightButtonsOpenThePageMenu) {

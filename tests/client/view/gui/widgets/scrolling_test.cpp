@@ -6,7 +6,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+#include <vector>
 
+#include "client/view/gui/widgets/focus_mark.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "client/view/gui/widgets/scrollable_frame.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
@@ -37,27 +39,135 @@ protected:
     ScrollableCanvas scrollable{[this](const Size& size) { reported.push_back(size); }};
 };
 
-TEST_F(ScrollableCanvasTest, WheelScrollsByATenthOfTheViewAndTenTimesWithControl) {
+TEST_F(ScrollableCanvasTest, WheelNotchScrollsSixtyPixelsAndTenTimesWithControl) {
     const int visible = scrollable.canvas().height();
-    scrollable.set_content_height(visible * 5);
-    const int unit = visible / 10;
+    scrollable.set_content_height(visible + 2000);
+    EXPECT_EQ(ScrollableCanvas::scroll_unit(), 60);
+    EXPECT_EQ(scrollable.scroll_bar().singleStep(), 60);
     struct Step {
         int delta;
         Qt::KeyboardModifiers modifiers;
         int expected_offset;
     };
+    // The same distances whatever the view's height, unlike a tenth of it.
     const Step steps[] = {
-        {-120, {}, unit},   {-120, Qt::ControlModifier, 11 * unit}, {120, {}, 10 * unit},
-        {0, {}, 10 * unit}, {120, Qt::ControlModifier, 0},          {120, {}, 0},  // already at the top
+        {-120, {}, 60},
+        {-120, Qt::ControlModifier, 660},
+        {120, {}, 600},
+        {0, {}, 600},
+        // A wheel of finer steps adds its parts of a notch up: four eighths of one make 30 pixels.
+        {-30, {}, 615},
+        {-30, {}, 630},
+        {-60, {}, 660},
+        {-240, {}, 780},
+        {120, Qt::ControlModifier, 180},
+        {360, {}, 0},  // stops at the top
     };
     for (const Step& step : steps) {
         turn_wheel(scrollable.canvas(), step.delta, step.modifiers);
         EXPECT_EQ(scrollable.canvas().y_offset(), step.expected_offset) << step.delta;
     }
     scrollable.scroll_units(1000);
-    EXPECT_EQ(scrollable.canvas().y_offset(), visible * 4);
+    EXPECT_EQ(scrollable.canvas().y_offset(), 2000);
     scrollable.reset_scroll();
     EXPECT_EQ(scrollable.canvas().y_offset(), 0);
+}
+
+TEST(ScrollableWheel, PartsOfANotchAddUpAndATurnBackStartsAfresh) {
+    struct Case {
+        std::vector<int> deltas;
+        bool control;
+        int expected_pixels;
+    };
+    const std::vector<Case> cases{
+        {{-120}, false, 60},
+        {{120}, false, -60},
+        {{-120}, true, 600},
+        {{-1, -1, -1, -1}, false, 2},
+        {{-15, -15}, false, 15},
+        {{-7, 7}, false, 0},
+        // Three eighths down leave a rest that an eighth up does not pay back.
+        {{-3, 1}, false, 1},
+        {{-120, -120}, true, 1200},
+        {{0}, false, 0},
+    };
+    for (const Case& c : cases) {
+        ScrollableWheel wheel;
+        int pixels = 0;
+        for (const int delta : c.deltas) pixels += wheel.pixels(delta, c.control);
+        EXPECT_EQ(pixels, c.expected_pixels) << c.deltas.size() << " " << c.deltas.front();
+    }
+}
+
+TEST_F(ScrollableCanvasTest, FocusedCanvasScrollsWithTheArrowAndPageKeys) {
+    scrollable.accept_focus(true);
+    const int visible = scrollable.canvas().height();
+    scrollable.set_content_height(visible * 3);
+    StyledCanvas& canvas = scrollable.canvas();
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(canvas.hasFocus());
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int expected_offset;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, {}, 60},
+        {Qt::Key_PageDown, {}, 60 + visible},
+        {Qt::Key_Up, {}, visible},
+        {Qt::Key_End, {}, 2 * visible},
+        {Qt::Key_PageDown, {}, 2 * visible},
+        {Qt::Key_PageUp, {}, visible},
+        {Qt::Key_Home, {}, 0},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_End, Qt::ControlModifier, 2 * visible},
+        {Qt::Key_Home, Qt::ControlModifier, 0},
+        {Qt::Key_PageDown, Qt::KeypadModifier, visible},
+        // Other keys and modified arrows leave the view alone.
+        {Qt::Key_Down, Qt::ShiftModifier, visible},
+        {Qt::Key_Left, {}, visible},
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(&canvas, step.key, step.modifiers);
+        EXPECT_EQ(canvas.y_offset(), step.expected_offset) << QKeySequence(step.key).toString().toStdString();
+    }
+}
+
+TEST_F(ScrollableCanvasTest, FocusIsMarkedAtTheCanvasEdgesOnlyWhileItIsThere) {
+    auto* other = new QLabel("other", &scrollable);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 0, 4, 4);
+    other->show();
+    other->setFocus();
+    scrollable.accept_focus(false);
+    StyledCanvas& canvas = scrollable.canvas();
+    auto* mark = scrollable.findChild<FocusMark*>();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->isVisible());
+
+    QTest::mouseClick(&canvas, Qt::LeftButton, {}, QPoint(30, 30));
+    ASSERT_TRUE(canvas.hasFocus());
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->geometry(), canvas.geometry());
+    const QImage image = scrollable.grab().toImage();
+    const QPoint corner = canvas.geometry().topLeft();
+    const QString mark_colour = FocusMark::colour().name();
+    EXPECT_EQ(image.pixelColor(corner + QPoint(1, canvas.height() / 2)).name(), mark_colour);
+    EXPECT_EQ(image.pixelColor(corner + QPoint(canvas.width() / 2, canvas.height() - 1)).name(), mark_colour);
+    // Only the edges: the inside shows the canvas.
+    EXPECT_NE(image.pixelColor(corner + QPoint(canvas.width() / 2, canvas.height() / 2)).name(), mark_colour);
+    // Without scroll keys the keys are left to the owner.
+    scrollable.set_content_height(canvas.height() * 3);
+    QTest::keyClick(&canvas, Qt::Key_PageDown);
+    EXPECT_EQ(canvas.y_offset(), 0);
+
+    other->setFocus();
+    EXPECT_FALSE(mark->isVisible());
+    scrollable.resize(260, 180);
+    QApplication::processEvents();
+    canvas.setFocus();
+    EXPECT_TRUE(mark->isVisible());
+    EXPECT_EQ(mark->geometry(), canvas.geometry());
 }
 
 TEST_F(ScrollableCanvasTest, NothingScrollsWhileEverythingIsVisible) {
@@ -135,8 +245,8 @@ TEST(ScrollableFrame, ContentTakesTheCanvasWidthAndItsLaidOutHeightScrolls) {
 
     // A wheel over a child label the label does not use reaches the canvas.
     turn_wheel(*labels[3], -120);
-    EXPECT_EQ(frame.canvas().y_offset(), frame.scroll_unit());
-    EXPECT_EQ(frame.content_frame().y(), -frame.scroll_unit());
+    EXPECT_EQ(frame.canvas().y_offset(), 60);
+    EXPECT_EQ(frame.content_frame().y(), -60);
 
     // More rows make the scrollable height grow.
     const int before = frame.content_height();
