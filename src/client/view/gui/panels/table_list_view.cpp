@@ -125,7 +125,8 @@ void TableListView::wheelEvent(QWheelEvent* event) {
     if (delta == 0) return;
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
     QScrollBar* bar = sideways ? horizontalScrollBar() : verticalScrollBar();
-    bar->setValue(bar->value() + (sideways ? sideways_wheel_ : vertical_wheel_).pixels(delta, control));
+    const int unit = scroll_unit_pixels(sideways ? viewport()->width() : viewport()->height());
+    bar->setValue(bar->value() + (sideways ? sideways_wheel_ : vertical_wheel_).pixels(delta, control, unit));
 }
 
 void TableListView::keyPressEvent(QKeyEvent* event) {
@@ -138,7 +139,8 @@ void TableListView::keyPressEvent(QKeyEvent* event) {
     if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
         event->accept();
         QScrollBar* bar = horizontalScrollBar();
-        bar->setValue(bar->value() + (event->key() == Qt::Key_Left ? -SCROLL_UNIT_PIXELS : SCROLL_UNIT_PIXELS));
+        const int unit = scroll_unit_pixels(viewport()->width());
+        bar->setValue(bar->value() + (event->key() == Qt::Key_Left ? -unit : unit));
         return;
     }
     // Not Qt's own cell walking and typing search: other keys belong to the window.
@@ -180,8 +182,8 @@ bool TableListView::viewportEvent(QEvent* event) {
 }
 
 void TableListView::update_scroll_steps() {
-    verticalScrollBar()->setSingleStep(SCROLL_UNIT_PIXELS);
-    horizontalScrollBar()->setSingleStep(SCROLL_UNIT_PIXELS);
+    verticalScrollBar()->setSingleStep(scroll_unit_pixels(viewport()->height()));
+    horizontalScrollBar()->setSingleStep(scroll_unit_pixels(viewport()->width()));
 }
 
 }  // namespace torvix

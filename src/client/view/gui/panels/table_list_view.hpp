@@ -15,7 +15,7 @@ class TableListPainter;
 
 // The content of the table list: Qt paints only the rows in view, each cell through the
 // painter; the selection bar follows the selected row given by the panel. Pointer input is
-// reported by row, list keys by their command; a wheel notch scrolls 60 pixels.
+// reported by row, list keys by their command; a wheel notch scrolls a tenth of the view.
 class TableListView final : public QTableView {
     Q_OBJECT
 

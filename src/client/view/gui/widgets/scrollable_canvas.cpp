@@ -37,6 +37,10 @@ void ScrollableCanvas::reset_scroll() {
     scroll_bar_->setValue(0);
 }
 
+int ScrollableCanvas::scroll_unit() const {
+    return scroll_unit_pixels(canvas_->height());
+}
+
 void ScrollableCanvas::scroll_units(int units) {
     scroll_pixels(units * scroll_unit());
 }
@@ -49,7 +53,7 @@ void ScrollableCanvas::scroll_pixels(int pixels) {
 bool ScrollableCanvas::scroll_by_wheel(const QWheelEvent& event) {
     const int delta = event.angleDelta().y();
     if (delta == 0) return false;
-    scroll_pixels(wheel_.pixels(delta, event.modifiers().testFlag(Qt::ControlModifier)));
+    scroll_pixels(wheel_.pixels(delta, event.modifiers().testFlag(Qt::ControlModifier), scroll_unit()));
     return true;
 }
 

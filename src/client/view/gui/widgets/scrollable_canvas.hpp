@@ -17,7 +17,8 @@ namespace torvix {
 class StyledCanvas;
 
 // A frame holding a canvas and a vertical scroll bar at its right. Nothing scrolls while the
-// whole content is visible; a wheel notch scrolls one unit of 60 pixels, ten with Control held.
+// whole content is visible; a wheel notch scrolls one unit, a tenth of the
+// visible height, and ten with Control held.
 class ScrollableCanvas : public StyledFrame {
     Q_OBJECT
 
@@ -32,7 +33,7 @@ public:
     void set_content_height(int height);
     [[nodiscard]] int content_height() const { return content_height_; }
     void reset_scroll();
-    [[nodiscard]] static int scroll_unit() { return SCROLL_UNIT_PIXELS; }
+    [[nodiscard]] int scroll_unit() const;
     // Scrolls by a number of units, downwards when positive; nothing while all is visible.
     void scroll_units(int units);
     // Scrolls by pixels, downwards when positive; nothing while all is visible.

@@ -396,7 +396,7 @@ TEST_F(TableListPanelTest, WidthsFitTheRowsThatHaveComeIntoView) {
     EXPECT_EQ(panel_->column_layout().width(title), widest_title_in_view());
 }
 
-TEST_F(TableListPanelTest, AWheelNotchScrollsSixtyPixels) {
+TEST_F(TableListPanelTest, AWheelNotchScrollsATenthOfTheViewAndTenWithControl) {
     show_all();
     QScrollBar& bar = *view().verticalScrollBar();
     const QPoint point(20, 20);
@@ -410,21 +410,25 @@ TEST_F(TableListPanelTest, AWheelNotchScrollsSixtyPixels) {
         Qt::KeyboardModifiers modifiers;
         int expected;
     };
-    // The same whatever the view's height; ten notches' worth with Control.
-    for (const Step& step : {Step{-120, {}, 60}, Step{-120, Qt::ControlModifier, 660}, Step{120, {}, 600},
-                             Step{-60, {}, 630}, Step{-60, {}, 660}}) {
+    // A unit is a tenth of the visible height; ten of them with Control.
+    const int unit = content().height() / 10;
+    ASSERT_GE(unit, 10);
+    for (const Step& step : {Step{-120, {}, 2}, Step{-120, Qt::ControlModifier, 22}, Step{120, {}, 20},
+                             Step{-60, {}, 21}, Step{-60, {}, 22}}) {
         wheel(step.delta, step.modifiers);
-        EXPECT_EQ(bar.value(), step.expected) << step.delta;
+        EXPECT_EQ(bar.value(), step.expected * unit / 2) << step.delta;
     }
-    EXPECT_EQ(bar.singleStep(), 60);
+    EXPECT_EQ(bar.singleStep(), unit);
 
     window_->resize(400, 300);
     QApplication::processEvents();
     QScrollBar& sideways = *view().horizontalScrollBar();
-    ASSERT_GT(sideways.maximum(), 60) << "the columns should be wider than the window";
+    const int sideways_unit = content().width() / 10;
+    ASSERT_GT(sideways.maximum(), sideways_unit) << "the columns should be wider than the window";
+    const int down = bar.value();
     wheel(-120, Qt::ShiftModifier);
-    EXPECT_EQ(sideways.value(), 60);
-    EXPECT_EQ(bar.value(), 660);
+    EXPECT_EQ(sideways.value(), sideways_unit);
+    EXPECT_EQ(bar.value(), down);
 }
 
 TEST_F(TableListPanelTest, KeysMoveTheSelectionAndKeepItInView) {
@@ -479,9 +483,10 @@ TEST_F(TableListPanelTest, KeysMoveTheSelectionAndKeepItInView) {
     // Left and Right scroll the wide table sideways.
     window_->resize(400, 300);
     QApplication::processEvents();
-    ASSERT_GT(view().horizontalScrollBar()->maximum(), 60);
+    const int sideways_unit = content().width() / 10;
+    ASSERT_GT(view().horizontalScrollBar()->maximum(), sideways_unit);
     QTest::keyClick(&view(), Qt::Key_Right);
-    EXPECT_EQ(view().horizontalScrollBar()->value(), 60);
+    EXPECT_EQ(view().horizontalScrollBar()->value(), sideways_unit);
     QTest::keyClick(&view(), Qt::Key_Left);
     EXPECT_EQ(view().horizontalScrollBar()->value(), 0);
     EXPECT_EQ(selected_tease_index_.get(), 11);

@@ -244,13 +244,15 @@ TEST_F(TeaseCardListPanelTest, WheelScrollsAndRefreshesAtOnceUnlessEverythingFit
                           Qt::NoScrollPhase, false);
         QApplication::sendEvent(&panel->canvas(), &event);
     };
-    // A notch is 60 pixels, ten of them with Control, whatever the view's height.
+    // A notch is a tenth of the visible height, ten of them with Control.
+    const int unit = panel->canvas().height() / 10;
+    ASSERT_GE(unit, 10);
     turn(-120, Qt::ControlModifier);
-    EXPECT_EQ(scroll_value(*panel), 600);
+    EXPECT_EQ(scroll_value(*panel), 10 * unit);
     EXPECT_FALSE(panel->is_refresh_pending());
-    EXPECT_EQ(panel->card_range().top, 600 / ROW);
+    EXPECT_EQ(panel->card_range().top, 10 * unit / ROW);
     turn(120, {});
-    EXPECT_EQ(scroll_value(*panel), 540);
+    EXPECT_EQ(scroll_value(*panel), 9 * unit);
 
     list_.set(first_matches(2));
     turn(-120, Qt::ControlModifier);

@@ -323,8 +323,9 @@ TEST_F(TextMatchesPanelTest, ClickingSelectsThePageUnderThePointer) {
     QWheelEvent wheel(over_text, panel_->mapToGlobal(over_text), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(panel_->windowHandle(), &wheel);
-    // A notch's 60 pixels, or as far as the content goes.
-    EXPECT_EQ(canvas().y_offset(), std::min(60, panel_->scrollable_canvas().content_height() - canvas().height()));
+    // A notch's tenth of the view, or as far as the content goes.
+    EXPECT_EQ(canvas().y_offset(),
+              std::min(canvas().height() / 10, panel_->scrollable_canvas().content_height() - canvas().height()));
     EXPECT_GT(canvas().y_offset(), 0);
 
     // A new selection of the list forgets the selected page.

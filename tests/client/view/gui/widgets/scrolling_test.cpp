@@ -39,38 +39,46 @@ protected:
     ScrollableCanvas scrollable{[this](const Size& size) { reported.push_back(size); }};
 };
 
-TEST_F(ScrollableCanvasTest, WheelNotchScrollsSixtyPixelsAndTenTimesWithControl) {
+TEST_F(ScrollableCanvasTest, WheelNotchScrollsATenthOfTheViewAndTenTimesWithControl) {
     const int visible = scrollable.canvas().height();
-    scrollable.set_content_height(visible + 2000);
-    EXPECT_EQ(ScrollableCanvas::scroll_unit(), 60);
-    EXPECT_EQ(scrollable.scroll_bar().singleStep(), 60);
+    const int unit = visible / 10;
+    ASSERT_GE(unit, 10);
+    scrollable.set_content_height(visible + 60 * unit);
+    EXPECT_EQ(scrollable.scroll_unit(), unit);
+    EXPECT_EQ(scrollable.scroll_bar().singleStep(), unit);
     struct Step {
         int delta;
         Qt::KeyboardModifiers modifiers;
-        int expected_offset;
+        int expected_units_times_8;
     };
-    // The same distances whatever the view's height, unlike a tenth of it.
     const Step steps[] = {
-        {-120, {}, 60},
-        {-120, Qt::ControlModifier, 660},
-        {120, {}, 600},
-        {0, {}, 600},
-        // A wheel of finer steps adds its parts of a notch up: four eighths of one make 30 pixels.
-        {-30, {}, 615},
-        {-30, {}, 630},
-        {-60, {}, 660},
-        {-240, {}, 780},
-        {120, Qt::ControlModifier, 180},
+        {-120, {}, 8},
+        {-120, Qt::ControlModifier, 88},
+        {120, {}, 80},
+        {0, {}, 80},
+        // A wheel of finer steps adds its parts of a notch up: four eighths make half a unit.
+        {-60, {}, 84},
+        {-60, {}, 88},
+        {-240, {}, 104},
+        {120, Qt::ControlModifier, 24},
         {360, {}, 0},  // stops at the top
     };
     for (const Step& step : steps) {
         turn_wheel(scrollable.canvas(), step.delta, step.modifiers);
-        EXPECT_EQ(scrollable.canvas().y_offset(), step.expected_offset) << step.delta;
+        EXPECT_EQ(scrollable.canvas().y_offset(), step.expected_units_times_8 * unit / 8) << step.delta;
     }
     scrollable.scroll_units(1000);
-    EXPECT_EQ(scrollable.canvas().y_offset(), 2000);
+    EXPECT_EQ(scrollable.canvas().y_offset(), 60 * unit);
     scrollable.reset_scroll();
     EXPECT_EQ(scrollable.canvas().y_offset(), 0);
+
+    // The unit follows the view's height.
+    scrollable.resize(300, 400);
+    QApplication::processEvents();
+    const int taller_unit = scrollable.canvas().height() / 10;
+    ASSERT_GT(taller_unit, unit);
+    turn_wheel(scrollable.canvas(), -120);
+    EXPECT_EQ(scrollable.canvas().y_offset(), taller_unit);
 }
 
 TEST(ScrollableWheel, PartsOfANotchAddUpAndATurnBackStartsAfresh) {
@@ -94,7 +102,7 @@ TEST(ScrollableWheel, PartsOfANotchAddUpAndATurnBackStartsAfresh) {
     for (const Case& c : cases) {
         ScrollableWheel wheel;
         int pixels = 0;
-        for (const int delta : c.deltas) pixels += wheel.pixels(delta, c.control);
+        for (const int delta : c.deltas) pixels += wheel.pixels(delta, c.control, 60);
         EXPECT_EQ(pixels, c.expected_pixels) << c.deltas.size() << " " << c.deltas.front();
     }
 }
@@ -112,8 +120,8 @@ TEST_F(ScrollableCanvasTest, FocusedCanvasScrollsWithTheArrowAndPageKeys) {
         int expected_offset;
     };
     const Step steps[] = {
-        {Qt::Key_Down, {}, 60},
-        {Qt::Key_PageDown, {}, 60 + visible},
+        {Qt::Key_Down, {}, visible / 10},
+        {Qt::Key_PageDown, {}, visible / 10 + visible},
         {Qt::Key_Up, {}, visible},
         {Qt::Key_End, {}, 2 * visible},
         {Qt::Key_PageDown, {}, 2 * visible},
