@@ -5,7 +5,8 @@
 set(TORVIX_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 set(TORVIX_FUZZ_TARGETS
     tease_database thumbnail_database settings variables query
-    update_directory version_manifest local_manifest update_sequence)
+    update_directory version_manifest local_manifest update_sequence
+    catalogue_snapshot parallel_query query_suggester)
 
 if(NOT TORVIX_FUZZ AND NOT TORVIX_BUILD_TESTS)
   return()
@@ -19,11 +20,18 @@ add_library(torvix_fuzz_support STATIC
 target_include_directories(torvix_fuzz_support PUBLIC ${TORVIX_FUZZ_DIR})
 target_link_libraries(torvix_fuzz_support PUBLIC torvix_foundation torvix_updater PkgConfig::LZMA)
 
+# A small catalogue in memory and writing matches in every format, for the search targets.
+add_library(torvix_fuzz_catalogue STATIC ${TORVIX_FUZZ_DIR}/support/fuzz_catalogue.cpp)
+target_link_libraries(torvix_fuzz_catalogue PUBLIC torvix_fuzz_support torvix_cli)
+
 set(torvix_fuzz_links_tease_database torvix_catalogue)
 set(torvix_fuzz_links_thumbnail_database torvix_catalogue)
 set(torvix_fuzz_links_settings torvix_config)
 set(torvix_fuzz_links_variables torvix_query_language torvix_cli)
-set(torvix_fuzz_links_query torvix_cli)
+set(torvix_fuzz_links_query torvix_fuzz_catalogue)
+set(torvix_fuzz_links_catalogue_snapshot torvix_fuzz_catalogue)
+set(torvix_fuzz_links_parallel_query torvix_fuzz_catalogue)
+set(torvix_fuzz_links_query_suggester torvix_fuzz_catalogue)
 set(torvix_fuzz_links_update_directory torvix_updater)
 set(torvix_fuzz_links_version_manifest torvix_updater)
 set(torvix_fuzz_links_local_manifest torvix_dataset torvix_updater)

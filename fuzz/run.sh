@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and libFuzzer (AddressSanitizer and
-# UndefinedBehaviorSanitizer on) into build/fuzz/ and runs each for SECONDS on a copy of its
-# seed corpus and saved regression inputs. Prints per target the executions made and anything
-# new found (crash, leak, timeout, out of memory); exits non-zero when anything was found.
+# UndefinedBehaviorSanitizer on) into build/fuzz/ once and runs each for SECONDS on a copy of
+# its seed corpus and saved regression inputs, JOBS targets side by side (default 1). Prints
+# per target the executions made and anything new found (crash, leak, timeout, out of memory);
+# exits non-zero when anything was found.
 #
-#   fuzz/run.sh [--seeds-only] SECONDS [TARGET...]
+#   fuzz/run.sh [--seeds-only] [-j JOBS] SECONDS [TARGET...]
 #
 # --seeds-only leaves out fuzz/regressions/ (useful while a fix is not in yet). Findings are
 # kept under build/fuzz/run/TARGET/findings/; the grown corpus under build/fuzz/run/TARGET/corpus/.
@@ -12,22 +13,29 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 usage() {
-  echo "usage: fuzz/run.sh [--seeds-only] SECONDS [TARGET...]" >&2
+  echo "usage: fuzz/run.sh [--seeds-only] [-j JOBS] SECONDS [TARGET...]" >&2
   exit 2
 }
 
 seeds_only=0
-if [ "${1:-}" = "--seeds-only" ]; then
-  seeds_only=1
-  shift
-fi
+jobs=1
+while [ "$#" -gt 0 ]; do
+  case "$1" in
+    --seeds-only) seeds_only=1; shift ;;
+    -j) [ "$#" -ge 2 ] || usage; jobs="$2"; shift 2 ;;
+    -j*) jobs="${1#-j}"; shift ;;
+    *) break ;;
+  esac
+done
+[[ "$jobs" =~ ^[1-9][0-9]*$ ]] || usage
 [ "$#" -ge 1 ] || usage
 seconds="$1"
 shift
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || usage
 
 all_targets=(tease_database thumbnail_database settings variables query
-             update_directory version_manifest local_manifest update_sequence)
+             update_directory version_manifest local_manifest update_sequence
+             catalogue_snapshot parallel_query query_suggester)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 for target in "${targets[@]}"; do
@@ -75,10 +83,10 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-found_any=0
-summary=()
-for target in "${targets[@]}"; do
-  work="$build_dir/run/$target"
+# Fuzzes one target and writes its summary line to build/fuzz/run/TARGET/summary.txt.
+fuzz_target() {
+  local target="$1"
+  local work="$build_dir/run/$target"
   rm -rf "$work"
   mkdir -p "$work/corpus" "$work/findings" "$work/tmp"
   cp "$root/fuzz/corpus/$target"/* "$work/corpus/"
@@ -86,7 +94,7 @@ for target in "${targets[@]}"; do
     cp "$root/fuzz/regressions/$target"/* "$work/corpus/" 2>/dev/null || true
   fi
   echo "== $target: fuzzing for $seconds s" >&2
-  status=0
+  local status=0
   # Scratch files of the target go to a directory of this run, removed afterwards. A unit is a
   # timeout only past 30 s: the saved runaway-regex inputs take seconds each in this build by
   # design (bounded by the match limit), and more on a loaded machine.
@@ -95,9 +103,11 @@ for target in "${targets[@]}"; do
     -artifact_prefix="$work/findings/" >"$work/log.txt" 2>&1 || status=$?
   rm -rf "$work/tmp"
 
+  local executions
   executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | grep -o '[0-9]*$' | tail -1 || true)
   [ -n "$executions" ] || executions="?"
-  findings=()
+  local findings=()
+  local file
   for file in "$work/findings"/*; do
     [ -e "$file" ] || continue
     case "$(basename "$file")" in
@@ -110,13 +120,32 @@ for target in "${targets[@]}"; do
     esac
   done
   if [ ${#findings[@]} -eq 0 ] && [ "$status" -ne 0 ]; then findings+=("exit status $status"); fi
+  local line
   if [ ${#findings[@]} -eq 0 ]; then
     line="$target: $executions executions, nothing new"
   else
-    found_any=1
-    line="$target: $executions executions, FOUND ${findings[*]} (see $work/findings/ and $work/log.txt)"
+    line="FOUND $target: $executions executions, ${findings[*]} (see $work/findings/ and $work/log.txt)"
   fi
   echo "$line" >&2
+  echo "$line" >"$work/summary.txt"
+}
+
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  fuzz_target "$target" &
+  running=$((running + 1))
+done
+wait || true
+
+found_any=0
+summary=()
+for target in "${targets[@]}"; do
+  line=$(cat "$build_dir/run/$target/summary.txt" 2>/dev/null || echo "FOUND $target: no summary (the run broke off)")
+  case "$line" in FOUND*) found_any=1 ;; esac
   summary+=("$line")
 done
 

@@ -121,7 +121,9 @@ public:
             if (!refusal) {
                 try {
                     // As checked: "x/." names x itself, and the directory goes as well.
-                    TempDirectory(normal_absolute(directory)).destroy();
+                    std::filesystem::path normal = directory.lexically_normal();
+                    if (!normal.has_filename()) normal = normal.parent_path();
+                    TempDirectory(normal).destroy();
                 } catch (const TempDirectoryError& failure) {
                     refusal = failure.what();
                 }

@@ -347,7 +347,8 @@ TEST_F(TextMatchesPanelTest, ClickedPagesTakeTheKeysWhichScrollThem) {
     settle();
     const int visible = canvas().height();
     const int bottom = panel_->scrollable_canvas().content_height() - visible;
-    ASSERT_GT(bottom, visible + 60) << "the pages should be taller than two views";
+    const int unit = visible / 10;
+    ASSERT_GT(bottom, visible + unit) << "the pages should be taller than two views";
     click(Qt::LeftButton, 20);
     ASSERT_TRUE(canvas().hasFocus());
     struct Step {
@@ -355,8 +356,8 @@ TEST_F(TextMatchesPanelTest, ClickedPagesTakeTheKeysWhichScrollThem) {
         int expected_offset;
     };
     const Step steps[] = {
-        {Qt::Key_Down, 60},    {Qt::Key_PageDown, 60 + visible}, {Qt::Key_Up, visible}, {Qt::Key_PageUp, 0},
-        {Qt::Key_End, bottom}, {Qt::Key_PageDown, bottom},       {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},
+        {Qt::Key_Down, unit},  {Qt::Key_PageDown, unit + visible}, {Qt::Key_Up, visible}, {Qt::Key_PageUp, 0},
+        {Qt::Key_End, bottom}, {Qt::Key_PageDown, bottom},         {Qt::Key_Home, 0},     {Qt::Key_PageUp, 0},
     };
     for (const Step& step : steps) {
         QTest::keyClick(&canvas(), step.key);

@@ -253,8 +253,9 @@ TEST(ScrollableFrame, ContentTakesTheCanvasWidthAndItsLaidOutHeightScrolls) {
 
     // A wheel over a child label the label does not use reaches the canvas.
     turn_wheel(*labels[3], -120);
-    EXPECT_EQ(frame.canvas().y_offset(), 60);
-    EXPECT_EQ(frame.content_frame().y(), -60);
+    const int unit = frame.canvas().height() / 10;
+    EXPECT_EQ(frame.canvas().y_offset(), unit);
+    EXPECT_EQ(frame.content_frame().y(), -unit);
 
     // More rows make the scrollable height grow.
     const int before = frame.content_height();
