@@ -1,13 +1,41 @@
 #include "client/updater/manifest/value_codecs.hpp"
 
+#include <cstdio>
 #include <limits>
 
 #include "common/util/iso_date.hpp"
 #include "client/updater/manifest/schema_path.hpp"
 #include "common/util/quote.hpp"
+#include "common/util/utf8.hpp"
 
 namespace torvix {
 namespace {
+
+bool is_undisplayable(char32_t code_point) {
+    return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) ||
+           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+}
+
+std::string code_point_name(char32_t code_point) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+    return name;
+}
+
+// The text with each character that would not show as itself written as its code point.
+std::string visible_text(std::string_view text) {
+    std::string visible;
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t start = position;
+        const char32_t code_point = decode_utf8(text, position);
+        if (is_undisplayable(code_point)) {
+            visible += "<" + code_point_name(code_point) + ">";
+        } else {
+            visible.append(text.substr(start, position - start));
+        }
+    }
+    return visible;
+}
 
 [[noreturn]] void fail(const IItem& item, std::string_view problem) {
     throw SchemaLoadError("Key " + in_quotes(item.full_path()) + " value " + std::string(problem));
@@ -68,7 +96,18 @@ OrderedJson PathCodec::save(const std::filesystem::path& value) const {
     return path_text(value);
 }
 
+void check_displayable_name(std::string_view text, std::string_view item_path) {
+    for (std::size_t position = 0; position < text.size();) {
+        const char32_t code_point = decode_utf8(text, position);
+        if (!is_undisplayable(code_point)) continue;
+        throw SchemaLoadError("Key " + in_quotes(visible_text(item_path)) + " value " + in_quotes(visible_text(text)) +
+                              " holds " + code_point_name(code_point) +
+                              ", a control or bidirectional-override character, which a name may not hold");
+    }
+}
+
 void check_relative_path_inside(std::string_view text, std::string_view item_path) {
+    check_displayable_name(text, item_path);
     if (!is_relative_path_inside(text)) {
         throw SchemaLoadError("Key " + in_quotes(item_path) + " value " + in_quotes(text) +
                               " is not a relative path inside the application directory");

@@ -61,7 +61,13 @@ struct PathCodec {
     [[nodiscard]] OrderedJson save(const std::filesystem::path& value) const;
 };
 
-// Throws SchemaLoadError unless the text names a file inside the application directory.
+// Throws SchemaLoadError unless the text names a file inside the application directory and is
+// a name that shows as it is (see `check_displayable_name`).
 void check_relative_path_inside(std::string_view text, std::string_view item_path);
+
+// Throws SchemaLoadError when the name holds a control character or a bidirectional override or
+// isolate: names are shown in lists and logs, where a line break fakes a log line and an
+// override shows "gpj.exe" as "exe.jpg".
+void check_displayable_name(std::string_view text, std::string_view item_path);
 
 }  // namespace torvix

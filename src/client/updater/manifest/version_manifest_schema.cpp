@@ -50,6 +50,11 @@ VariantSchema::VariantSchema(IGroup* parent, std::shared_ptr<const ITypedKey<std
                     return std::make_unique<VersionSchema>(&group, std::move(key));
                 }) {}
 
+void VariantSchema::load(const OrderedJson& value) {
+    check_displayable_name(name(), full_path());
+    StaticGroup::load(value);
+}
+
 VersionManifestSchema::VersionManifestSchema()
     : SchemaDocument("version manifest", EXPECTED_FORMAT),
       variants_(this, "variants", std::make_unique<TextKey::Creator>(),

@@ -112,6 +112,9 @@ public:
         return CookedDictionary<VersionNumber, IVersion>(versions_);
     }
 
+    // Refuses a name that would not show as itself, then loads the members.
+    void load(const OrderedJson& value) override;
+
 private:
     std::shared_ptr<const ITypedKey<std::string>> typed_key_;
     TextItem summary_;

@@ -157,6 +157,22 @@ INSTANTIATE_TEST_SUITE_P(
             "config file outside", manifest_with_version(version_json("{}", "{}", R"({"1": "/home/u/.config"})")),
             "Key '" + VERSION_PATH +
                 "/configFiles/1' value '/home/u/.config' is not a relative path inside the application directory"},
+        // Names that would not show as themselves: reversed, or breaking a log line.
+        VersionFailureCase{"variant name with a right-to-left override",
+                           R"({"format": 2, "variants": {"main\u202Egpj.exe": {"summary": "s", "versions": {}}}})",
+                           "Key 'variants/main<U+202E>gpj.exe' value 'main<U+202E>gpj.exe' holds U+202E, a control or "
+                           "bidirectional-override character, which a name may not hold"},
+        VersionFailureCase{
+            "core file name with a line break",
+            manifest_with_version(version_json("{}", R"({"bin/x\nDone": {"digest": ")" + DIGEST_APP + R"("}})")),
+            "Key '" + VERSION_PATH +
+                "/coreFiles/bin/x<U+000A>Done' value 'bin/x<U+000A>Done' holds U+000A, a control or "
+                "bidirectional-override character, which a name may not hold"},
+        VersionFailureCase{
+            "config file with an isolate", manifest_with_version(version_json("{}", "{}", R"({"1": "a\u2067b.json"})")),
+            "Key '" + VERSION_PATH +
+                "/configFiles/1' value 'a<U+2067>b.json' holds U+2067, a control or bidirectional-override character, "
+                "which a name may not hold"},
         VersionFailureCase{
             "date ordinal",
             manifest_with_version(
