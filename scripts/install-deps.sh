@@ -12,7 +12,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev
   qt6-base-dev qt6-image-formats-plugins
   ripgrep xvfb libxcb1-dev libxcb-xtest0-dev fonts-liberation2 fonts-symbola
-  fonts-nanum fonts-noto-color-emoji python3
+  fonts-nanum fonts-noto-color-emoji python3 strace
 )
 
 missing=()

@@ -40,6 +40,7 @@ torvix_tests(updater
     client/updater/perform_update_test.cpp
     client/updater/update_installation_fixture.cpp
     client/updater/perform_update_faults_test.cpp
+    client/updater/perform_update_kill_test.cpp
     client/updater/update_strategy_test.cpp
     client/updater/cached_remote_update_data_test.cpp
     client/updater/cached_remote_update_data_https_test.cpp
@@ -50,3 +51,13 @@ torvix_tests(updater
     client/updater/restart_actions_test.cpp
     client/startup/update_steps_test.cpp
   LINKS torvix_updater OpenSSL::Crypto)
+
+# The updater's performer alone, which the kill test ends from outside at every file operation.
+if(TORVIX_BUILD_TESTS)
+  add_executable(torvix_test_update_performer ${CMAKE_SOURCE_DIR}/tests/client/updater/update_performer_main.cpp)
+  target_include_directories(torvix_test_update_performer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(torvix_test_update_performer PRIVATE torvix_updater)
+  add_dependencies(torvix_tests_updater torvix_test_update_performer)
+  target_compile_definitions(torvix_tests_updater PRIVATE
+    TORVIX_UPDATE_PERFORMER="$<TARGET_FILE:torvix_test_update_performer>")
+endif()
