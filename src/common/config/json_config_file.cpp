@@ -70,15 +70,14 @@ std::filesystem::path JsonConfigFile::lock_path() const {
 
 std::optional<FileLock> JsonConfigFile::lock(IPrinter& warning_printer) const {
     std::string reason;
-    std::optional<FileLock> lock = FileLock::try_acquire(lock_path(), LOCK_TIMEOUT, reason);
+    std::optional<FileLock> taken = FileLock::try_acquire(lock_path(), LOCK_TIMEOUT, reason);
     // A folder the user cannot write to holds no lock file, but then no save of this user's
     // can go wrong in it either; only a lock that stays taken is worth a line.
     std::error_code status_error;
-    if (!lock && !std::filesystem::exists(lock_path(), status_error)) return lock;
-    if (!lock) {
+    if (!taken && std::filesystem::exists(lock_path(), status_error)) {
         warning_printer.writeln("Config file lock " + in_quotes(lock_path().string()) + " not taken: " + reason);
     }
-    return lock;
+    return taken;
 }
 
 void JsonConfigFile::load(IPrinter& normal_printer, IPrinter& warning_printer, IPrinter& error_printer) {
