@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -25,6 +27,7 @@
 #include "common/output/print/capturing_printer.hpp"
 #include "common/parser/arg_token_stream.hpp"
 #include "common/util/json_text.hpp"
+#include "common/variables/file_user_variables.hpp"
 #include "common/variables/user_variables.hpp"
 #include "tools/bench/gui_bench.hpp"
 
@@ -338,6 +341,48 @@ int run_query(const std::vector<std::string>& arguments) {
     return all_ran ? 0 : 1;
 }
 
+// Loads and saves a variables file of many variables, as a user with a large collection has.
+int run_variables(const std::vector<std::string>& arguments) {
+    std::size_t count = 40000;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--count" && i + 1 < arguments.size()) count = std::stoul(arguments[++i]);
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "torvix-bench-variables-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::cerr << "Cannot make a temporary folder\n";
+        return 1;
+    }
+    const std::filesystem::path directory = pattern;
+    const std::filesystem::path path = directory / "user-variables.json";
+    CapturingPrinter ignored;
+    {
+        FileUserVariables written(path);
+        for (std::size_t i = 0; i < count; ++i) {
+            written.set("variable-" + std::to_string(i * 7919 % count), "title contains word" + std::to_string(i));
+        }
+        written.save(ignored, ignored, ignored);
+    }
+    FileUserVariables variables(path);
+    CapturingPrinter errors;
+    auto start = std::chrono::steady_clock::now();
+    variables.load(ignored, errors, errors);
+    const double load_seconds = seconds_since(start);
+    start = std::chrono::steady_clock::now();
+    variables.save(ignored, errors, errors);
+    const double save_seconds = seconds_since(start);
+    std::error_code removal_error;
+    std::filesystem::remove_all(directory, removal_error);
+
+    OrderedJson report;
+    report["mode"] = "variables";
+    report["count"] = variables.get_list_of_names().size();
+    report["loadSeconds"] = load_seconds;
+    report["saveSeconds"] = save_seconds;
+    report["errors"] = errors.text();
+    std::cout << report.dump(4) << "\n";
+    return errors.text().empty() ? 0 : 1;
+}
+
 struct Mode {
     std::string_view name;
     std::string_view usage;
@@ -355,6 +400,10 @@ constexpr Mode MODES[] = {
      "                      run each query of a suite (name<TAB>query[<TAB>reference command]);\n"
      "                      median times, matches, peak and final memory (also after 2 s idle)",
      run_query},
+    {"variables",
+     "variables [--count N]\n"
+     "                      load and save a file of N user variables (40,000 by default)",
+     run_variables},
     {"gui",
      "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n"
      "                      the main window offscreen (1600x1000): a full repaint against swapping\n"

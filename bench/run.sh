@@ -205,6 +205,18 @@ echo "== 20 mixed queries once each, then idle" >&2
 LOADED_RSS=$(jq '.residentBytesAfterLoad' "$WORK/mixed.json")
 MIXED_IDLE_RSS=$(jq '.idleResidentBytes' "$WORK/mixed.json")
 
+# (e) A large variables file (40,000 variables), loaded and saved.
+echo "== User variables, $PAIRS rounds" >&2
+: >"$WORK/variables-load.txt"
+: >"$WORK/variables-save.txt"
+for ((i = 0; i < PAIRS; i++)); do
+    "$BUILD/torvix-bench" variables --count 40000 >"$WORK/variables.json"
+    jq '.loadSeconds' "$WORK/variables.json" >>"$WORK/variables-load.txt"
+    jq '.saveSeconds' "$WORK/variables.json" >>"$WORK/variables-save.txt"
+done
+VARIABLES_LOAD=$(median "$WORK/variables-load.txt")
+VARIABLES_SAVE=$(median "$WORK/variables-save.txt")
+
 # The table: one row per goal.
 LITERAL=$(jq '.queries[] | select(.name == "common") | .medianSeconds' "$WORK/query.json")
 PREPARED_RSS=$(jq '.residentBytesAfterPreparing' "$WORK/query.json")
@@ -237,6 +249,8 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
         "$((LOADED_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOADED_RSS / $JSON_BYTES" | bc -l)"
     printf '| Memory after 20 mixed queries, results dropped, 2 s idle / JSON | %d MB | %d MB | %.2f× | ≤ 1.5× | |\n' \
         "$((MIXED_IDLE_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$MIXED_IDLE_RSS / $JSON_BYTES" | bc -l)"
+    printf '| Load 40,000 user variables | %d ms | | | ≤ 250 ms | |\n' "$(echo "$VARIABLES_LOAD * 1000 / 1" | bc)"
+    printf '| Save 40,000 user variables | %d ms | | | ≤ 250 ms | |\n' "$(echo "$VARIABLES_SAVE * 1000 / 1" | bc)"
     jq -r --argjson literal "$LITERAL" '.queries[] |
         if .error then "| `\(.query)` | error: \(.error) | | | | |"
         elif .reference then

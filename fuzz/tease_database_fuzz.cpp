@@ -1,5 +1,6 @@
 // The tease database loader on a file made from the input: the input is the JSON document,
-// packed as xz here, or (when it starts like a packed stream) the packed file itself. The file
+// packed as xz here, or (when it starts like an xz stream or with an LZMA-alone header of any
+// properties the decoder takes) the packed file itself. The file
 // is loaded once as it unpacks and once whole; both loads must agree, and a failed load must
 // name its problem in one of the loader's own forms.
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "client/database/tease_database_loader.hpp"
+#include "client/database/unpack_plan.hpp"
 #include "support/fuzz_check.hpp"
 #include "support/fuzz_progress_display.hpp"
 #include "support/fuzz_scratch_directory.hpp"
@@ -78,6 +80,12 @@ constexpr std::array<std::string_view, 19> MESSAGE_FORMS{
     "Author load error: ",
     "Tease load error: ",
 };
+
+// JSON text never starts like this: its second to fifth bytes would have to read as a
+// dictionary size of 2^n or 2^n + 2^(n-1).
+bool looks_packed(std::string_view input) {
+    return starts_with_xz_magic(input) || starts_with_lzma_alone_header(input);
+}
 
 }  // namespace
 }  // namespace torvix::fuzz

@@ -9,6 +9,7 @@ torvix_component(catalogue
     client/database/metadata_getter.cpp
     client/database/tease_decoder.cpp
     client/database/padded_buffer.cpp
+    client/database/unpack_plan.cpp
     client/database/xz_decompressor.cpp
     client/database/json_database_document.cpp
     client/database/database_member_id.cpp

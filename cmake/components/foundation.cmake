@@ -15,6 +15,7 @@ torvix_component(foundation
     common/system/platform.cpp
     common/system/process.cpp
     common/system/temporary_file.cpp
+    common/system/file_lock.cpp
     common/system/user_cache_directory.cpp
     common/output/print/print_timed_activity.cpp
     client/view/console_progress_display.cpp
@@ -36,6 +37,7 @@ torvix_tests(foundation
     common/output/print/printers_test.cpp
     common/system/platform_test.cpp
     common/system/temporary_file_test.cpp
+    common/system/file_lock_test.cpp
     common/system/user_cache_directory_test.cpp
     common/output/print/print_timed_activity_test.cpp
     client/view/progress_display_test.cpp

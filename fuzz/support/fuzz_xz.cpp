@@ -21,10 +21,4 @@ std::string xz_packed(std::string_view bytes) {
     return packed;
 }
 
-bool looks_packed(std::string_view bytes) {
-    constexpr std::string_view XZ_MAGIC{"\xFD" "7zXZ\0", 6};
-    // LZMA-alone starts with its properties byte, commonly 0x5D.
-    return bytes.starts_with(XZ_MAGIC) || bytes.starts_with("\x5D");
-}
-
 }  // namespace torvix::fuzz

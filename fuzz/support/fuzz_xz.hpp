@@ -8,8 +8,4 @@ namespace torvix::fuzz {
 // The bytes packed as a single-block xz stream (the form the data files are written in).
 [[nodiscard]] std::string xz_packed(std::string_view bytes);
 
-// Whether the bytes already start like an xz or LZMA-alone stream, so that an input can also
-// be a packed file as found on disk.
-[[nodiscard]] bool looks_packed(std::string_view bytes);
-
 }  // namespace torvix::fuzz

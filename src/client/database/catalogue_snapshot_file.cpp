@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <xxhash.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -175,6 +176,27 @@ void write_snapshot_body(int fd, const CatalogueSnapshotContent& content, std::s
     write_all_at(fd, 0, fixed_header(contents_offset + contents.size(), contents_offset, contents));
 }
 
+// Whether the name is one that write_catalogue_snapshot gives its temporary file.
+bool is_snapshot_temporary_name(std::string_view name) {
+    constexpr std::string_view PREFIX = ".teases-";
+    constexpr std::string_view MIDDLE = ".snapshot.";
+    constexpr std::size_t HASH_DIGITS = 16;
+    constexpr std::size_t UNIQUE_CHARACTERS = 6;
+    if (name.size() != PREFIX.size() + HASH_DIGITS + MIDDLE.size() + UNIQUE_CHARACTERS || !name.starts_with(PREFIX)) {
+        return false;
+    }
+    name.remove_prefix(PREFIX.size());
+    const auto all_of = [](std::string_view text, auto test) {
+        return std::all_of(text.begin(), text.end(), [&](char c) { return test(c); });
+    };
+    const auto is_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    const auto is_alphanumeric = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    };
+    return all_of(name.substr(0, HASH_DIGITS), is_hex) && name.substr(HASH_DIGITS, MIDDLE.size()) == MIDDLE &&
+           all_of(name.substr(HASH_DIGITS + MIDDLE.size()), is_alphanumeric);
+}
+
 LoggedLine::Level decode_level(std::uint8_t raw) {
     if (raw != static_cast<std::uint8_t>(LoggedLine::Level::WARNING) &&
         raw != static_cast<std::uint8_t>(LoggedLine::Level::ERROR)) {
@@ -209,8 +231,41 @@ void write_catalogue_snapshot(const std::filesystem::path& path, const Catalogue
     }
 }
 
+std::optional<std::string> try_find_distrust_of_snapshot(const SnapshotFileStatus& status, std::uint32_t user_id) {
+    if (!status.is_regular_file) return "not a regular file";
+    if (status.owner_id != user_id) return "owned by another user";
+    // Whoever may write it may put teases in it that are not the tease file's.
+    if ((status.mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by other users";
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path> find_stale_snapshot_temporaries(const std::filesystem::path& directory,
+                                                                   std::chrono::seconds minimum_age) {
+    std::vector<std::filesystem::path> list_of_stale;
+    const auto now = std::chrono::system_clock::now();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        if (!is_snapshot_temporary_name(it->path().filename().string())) continue;
+        struct stat status {};
+        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        // A folder shared with others may hold their files too: only the user's own go.
+        if (status.st_uid != ::geteuid()) continue;
+        const auto changed = std::chrono::system_clock::time_point{
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::seconds{status.st_mtim.tv_sec} + std::chrono::nanoseconds{status.st_mtim.tv_nsec})};
+        if (now - changed < minimum_age) continue;
+        list_of_stale.push_back(it->path());
+    }
+    return list_of_stale;
+}
+
 CatalogueSnapshotReader::CatalogueSnapshotReader(const std::filesystem::path& path)
-    : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    : CatalogueSnapshotReader(path, static_cast<std::uint32_t>(::geteuid())) {}
+
+CatalogueSnapshotReader::CatalogueSnapshotReader(const std::filesystem::path& path, std::uint32_t user_id)
+    // Non-blocking, so that opening a FIFO put in its place returns at once instead of waiting
+    // for a writer; the checks below then refuse it.
+    : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
     if (fd_ < 0) throw CatalogueSnapshotError(errno == ENOENT ? "not found" : system_reason());
     struct stat status {};
     if (::fstat(fd_, &status) != 0) {
@@ -219,7 +274,11 @@ CatalogueSnapshotReader::CatalogueSnapshotReader(const std::filesystem::path& pa
         throw CatalogueSnapshotError(reason);
     }
     try {
-        if (!S_ISREG(status.st_mode)) throw CatalogueSnapshotError("not a catalogue snapshot");
+        const SnapshotFileStatus file_status{S_ISREG(status.st_mode), static_cast<std::uint32_t>(status.st_uid),
+                                             static_cast<std::uint32_t>(status.st_mode & 07777)};
+        if (const auto distrust = try_find_distrust_of_snapshot(file_status, user_id)) {
+            throw CatalogueSnapshotError(*distrust);
+        }
         read_table_of_contents(static_cast<std::uint64_t>(status.st_size));
     } catch (...) {
         ::close(fd_);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -40,12 +42,35 @@ struct CatalogueSnapshotContent {
 void write_catalogue_snapshot(const std::filesystem::path& path, const CatalogueSnapshotContent& content,
                               std::span<const Tease> teases);
 
+// The temporary files that snapshot writes killed mid-way left in the folder: regular files of
+// the user named ".teases-{16 hex digits}.snapshot.XXXXXX", last changed at least `minimum_age`
+// ago (a younger one may be a write still going on in another instance).
+[[nodiscard]] std::vector<std::filesystem::path> find_stale_snapshot_temporaries(
+    const std::filesystem::path& directory, std::chrono::seconds minimum_age);
+
+// What the system says of an opened snapshot file.
+struct SnapshotFileStatus {
+    bool is_regular_file = false;
+    std::uint32_t owner_id = 0;
+    // The permission bits.
+    std::uint32_t mode = 0;
+};
+
+// Why a snapshot file must not be read by the user `user_id`: not a regular file, owned by
+// someone else, or writable by others than its owner (a cache folder may be shared). Nothing
+// when it may be read.
+[[nodiscard]] std::optional<std::string> try_find_distrust_of_snapshot(const SnapshotFileStatus& status,
+                                                                       std::uint32_t user_id);
+
 // An open snapshot whose table of contents has been checked; the teases are read on request.
 class CatalogueSnapshotReader {
 public:
-    // Throws CatalogueSnapshotError: "not found", "cut short", "damaged", "not a catalogue
-    // snapshot", "format version {n} is not {expected}", or the system's reason.
+    // Throws CatalogueSnapshotError: "not found", the reasons of try_find_distrust_of_snapshot
+    // (for the effective user), "cut short", "damaged", "not a catalogue snapshot", "format
+    // version {n} is not {expected}", or the system's reason.
     explicit CatalogueSnapshotReader(const std::filesystem::path& path);
+    // The same, trusting only files of the user `user_id`.
+    CatalogueSnapshotReader(const std::filesystem::path& path, std::uint32_t user_id);
     CatalogueSnapshotReader(const CatalogueSnapshotReader&) = delete;
     CatalogueSnapshotReader& operator=(const CatalogueSnapshotReader&) = delete;
     ~CatalogueSnapshotReader();

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <new>
-
-#include "client/database/xz_decompressor.hpp"
 
 namespace torvix {
 
@@ -19,11 +16,11 @@ constexpr std::size_t STEP = std::size_t{1} << 20;
 
 }  // namespace
 
-StreamingXzDecompressor::StreamingXzDecompressor(std::string_view compressed) {
-    const auto size = try_get_xz_uncompressed_size(compressed);
+StreamingXzDecompressor::StreamingXzDecompressor(std::string_view compressed) : plan_(plan_unpacking(compressed)) {
+    const auto size = plan_.declared_size;
     // Sizes come from the input: never trust one that would be absurd for it.
-    if (!size || *size == 0 || *size > std::uint64_t{64} * compressed.size() + 4096 ||
-        *size > std::numeric_limits<std::uint32_t>::max()) {
+    if (!plan_.is_xz || plan_.block_count == 0 || !size || *size == 0 ||
+        *size > std::uint64_t{64} * compressed.size() + 4096 || *size > plan_.max_unpacked_size) {
         progress_.finished = true;
         return;
     }
@@ -56,8 +53,8 @@ void StreamingXzDecompressor::unpack(std::string_view compressed) {
     lzma_mt options{};
     options.flags = LZMA_CONCATENATED;
     options.threads = std::max(1U, std::min(2U, std::thread::hardware_concurrency()));
-    options.memlimit_threading = std::numeric_limits<std::uint64_t>::max();
-    options.memlimit_stop = std::numeric_limits<std::uint64_t>::max();
+    options.memlimit_threading = plan_.memory_limit;
+    options.memlimit_stop = plan_.memory_limit;
     if (lzma_stream_decoder_mt(&stream, &options) != LZMA_OK) {
         lzma_end(&stream);
         publish(0, true, false);

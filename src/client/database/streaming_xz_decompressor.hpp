@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "client/database/padded_buffer.hpp"
+#include "client/database/unpack_plan.hpp"
 
 namespace torvix {
 
@@ -42,6 +43,7 @@ private:
     void unpack(std::string_view compressed);
     void publish(std::size_t available, bool finished, bool succeeded);
 
+    UnpackPlan plan_;
     PaddedBuffer buffer_;
     std::mutex mutex_;
     std::condition_variable changed_;

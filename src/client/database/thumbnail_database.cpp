@@ -44,10 +44,11 @@ std::vector<IndexEntry> read_index_entries(ondemand::value index_value) {
     return entries;
 }
 
+// Both are at least 0.
 std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
     std::int64_t sum = 0;
     if (!__builtin_add_overflow(a, b, &sum)) return sum;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return std::numeric_limits<std::int64_t>::max();
 }
 
 PaddedBuffer unpack(std::string_view bytes, unsigned thread_count = 1) {
@@ -129,8 +130,12 @@ ThumbnailDatabase load_steps(const std::filesystem::path& path, IProgressDisplay
                 throw DatabaseLoadError("Database thumbnail value type " + in_quotes(entry.size.type_name()) +
                                         " is not an integer");
             }
-            // Sizes come from the file: sums that leave the 64-bit range stay at its end, where
-            // a lookup finds no bytes.
+            // A negative size or one beyond 64 bits would put every later image in the wrong place.
+            if (entry.size.is_out_of_range() || entry.size.integer_value() < 0) {
+                throw DatabaseLoadError("Database thumbnail value " + in_quotes(entry.size.text()) + " for key " +
+                                        in_quotes(entry.key) + " is out of range");
+            }
+            // Sums past the 64-bit range stay at its end, where a lookup finds no bytes.
             const std::int64_t end = saturating_add(offset, entry.size.integer_value());
             index.insert_or_assign(std::move(entry.key), ThumbnailDatabase::ByteRange{offset, end});
             offset = end;

@@ -20,9 +20,10 @@ inline constexpr std::string_view UNPACK_CUT_SHORT_REASON =
     "Compressed data ended before the end-of-stream marker was reached";
 
 // Decompresses a whole xz stream (single or multi-block; concatenated streams too) or a legacy
-// LZMA-alone stream into a padded buffer. Throws UnpackError. With more than one thread, the
-// blocks of a multi-block xz stream are unpacked side by side; the result and any error are
-// the same.
+// LZMA-alone stream into a padded buffer, within the bounds of plan_unpacking. Throws
+// UnpackError, also when the output or the decoder's memory would pass those bounds or memory
+// runs out. With more than one thread, the blocks of a multi-block xz stream are unpacked side
+// by side; the result and any error are the same.
 [[nodiscard]] PaddedBuffer decompress_xz(std::string_view compressed, unsigned thread_count = 1);
 
 // The uncompressed size written in the index of a single xz stream that is the whole input;

@@ -7,6 +7,7 @@
 
 #include "client/config/config_migration.hpp"
 #include "client/config/config_schema.hpp"
+#include "client/database/catalogue_snapshot_file.hpp"
 #include "client/database/catalogue_snapshot_loader.hpp"
 #include "client/database/tease_database_loader.hpp"
 #include "client/database/tease_property.hpp"
@@ -27,23 +28,10 @@ std::string date_or_none(const std::optional<std::chrono::year_month_day>& date)
 }
 
 // A write younger than this may still be going on in another instance.
-constexpr std::chrono::seconds STALE_TEMPORARY_AGE{60};
+constexpr std::chrono::minutes STALE_TEMPORARY_AGE{10};
 
-// Removes what writes killed in an earlier run left beside the settings, the variables and the
-// installed files: the next save or update would never clean them up.
-void remove_stale_temporaries(const ILocalManifest* local_manifest, const std::filesystem::path& directory,
-                              const JsonConfigFile& config_file, IPrinter& normal, IPrinter& warning) {
-    std::vector<std::filesystem::path> list_of_paths{config_file.file_path(), config_file.backup_path()};
-    for (const std::string_view name : {USER_VARIABLES_FILENAME, LOCAL_MANIFEST_FILENAME}) {
-        list_of_paths.push_back(directory / name);
-    }
-    if (local_manifest != nullptr) {
-        for (const auto& filename : local_manifest->core_files().to_vector()) list_of_paths.push_back(directory / filename);
-        for (const auto& [key, config_file] : local_manifest->config_files()) {
-            list_of_paths.push_back(directory / config_file.filename());
-        }
-    }
-    for (const auto& path : find_stale_write_temporaries(list_of_paths, STALE_TEMPORARY_AGE)) {
+void remove_stale_files(const std::vector<std::filesystem::path>& list_of_paths, IPrinter& normal, IPrinter& warning) {
+    for (const auto& path : list_of_paths) {
         std::error_code error;
         std::filesystem::remove(path, error);
         if (error) {
@@ -51,6 +39,35 @@ void remove_stale_temporaries(const ILocalManifest* local_manifest, const std::f
         } else {
             normal.writeln("Removed stale temporary file " + in_quotes(path.string()));
         }
+    }
+}
+
+// Removes what writes killed in an earlier run left beside the settings, the variables and the
+// installed files, and in the snapshot folder: the next save or update would never clean them up.
+void remove_stale_temporaries(const ILocalManifest* local_manifest, const std::filesystem::path& directory,
+                              const JsonConfigFile& config_file,
+                              const std::optional<std::filesystem::path>& snapshot_directory, IPrinter& normal,
+                              IPrinter& warning) {
+    std::vector<std::filesystem::path> list_of_paths{config_file.file_path(), config_file.backup_path(),
+                                                     directory / USER_VARIABLES_FILENAME};
+    // The user's files are written through a link in their place, so their temporaries lie
+    // beside the link's target.
+    for (std::size_t i = 0, count = list_of_paths.size(); i < count; ++i) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(list_of_paths[i], error)) continue;
+        const std::filesystem::path target = std::filesystem::canonical(list_of_paths[i], error);
+        if (!error) list_of_paths.push_back(target);
+    }
+    list_of_paths.push_back(directory / LOCAL_MANIFEST_FILENAME);
+    if (local_manifest != nullptr) {
+        for (const auto& filename : local_manifest->core_files().to_vector()) list_of_paths.push_back(directory / filename);
+        for (const auto& [key, config_file] : local_manifest->config_files()) {
+            list_of_paths.push_back(directory / config_file.filename());
+        }
+    }
+    remove_stale_files(find_stale_write_temporaries(list_of_paths, STALE_TEMPORARY_AGE), normal, warning);
+    if (snapshot_directory) {
+        remove_stale_files(find_stale_snapshot_temporaries(*snapshot_directory, STALE_TEMPORARY_AGE), normal, warning);
     }
 }
 
@@ -123,7 +140,8 @@ DataSet load_dataset(IProgressDisplay& display, const DataSetLoadOptions& option
     config_slice.set_progress_percentage(33);
     display.set_activity_text("Load configuration");
     auto config_file = std::make_unique<JsonConfigFile>(file(CONFIG_FILENAME), CONFIG_SCHEMA, try_migrate_config);
-    remove_stale_temporaries(data_set.local_manifest.get(), options.directory, *config_file, normal, warning);
+    remove_stale_temporaries(data_set.local_manifest.get(), options.directory, *config_file,
+                             options.snapshot_directory, normal, warning);
     data_set.config = std::move(config_file);
     data_set.config->load(normal, warning, error);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/system/file_lock.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 #include "common/util/utf8.hpp"
@@ -61,7 +62,28 @@ std::filesystem::path JsonConfigFile::backup_path() const {
     return backup;
 }
 
+std::filesystem::path JsonConfigFile::lock_path() const {
+    std::filesystem::path lock = file_path_;
+    lock += ".lock";
+    return lock;
+}
+
+std::optional<FileLock> JsonConfigFile::lock(IPrinter& warning_printer) const {
+    std::string reason;
+    std::optional<FileLock> taken = FileLock::try_acquire(lock_path(), LOCK_TIMEOUT, reason);
+    // A folder the user cannot write to holds no lock file, but then no save of this user's
+    // can go wrong in it either; only a lock that stays taken is worth a line.
+    std::error_code status_error;
+    if (!taken && std::filesystem::exists(lock_path(), status_error)) {
+        warning_printer.writeln("Config file lock " + in_quotes(lock_path().string()) + " not taken: " + reason);
+    }
+    return taken;
+}
+
 void JsonConfigFile::load(IPrinter& normal_printer, IPrinter& warning_printer, IPrinter& error_printer) {
+    // Another instance may be loading, migrating and saving the same file: one at a time, so
+    // that the backup always holds the file as it was before the migration.
+    const std::optional<FileLock> held = lock(warning_printer);
     std::string reason;
     std::optional<std::string> text = try_read_config_text(file_path_, reason);
     if (!text) {
@@ -69,7 +91,7 @@ void JsonConfigFile::load(IPrinter& normal_printer, IPrinter& warning_printer, I
         const auto status = std::filesystem::status(file_path_, status_error);
         if (status.type() == std::filesystem::file_type::not_found) {
             document_ = schema_.default_value();
-            save(normal_printer, warning_printer, error_printer);
+            save_locked(normal_printer, warning_printer, error_printer);
             return;
         }
     }
@@ -109,12 +131,22 @@ void JsonConfigFile::load(IPrinter& normal_printer, IPrinter& warning_printer, I
     schema_.validate_existing(document_, error_printer);
     schema_.report_redundancy(document_, warning_printer);
     if (schema_.try_add_missing(document_, normal_printer)) needs_save = true;
-    if (needs_save) save(normal_printer, warning_printer, error_printer);
+    if (needs_save) save_locked(normal_printer, warning_printer, error_printer);
 }
 
 void JsonConfigFile::save(IPrinter& normal_printer, IPrinter& warning_printer, IPrinter& error_printer) {
+    const std::optional<FileLock> held = lock(warning_printer);
+    save_locked(normal_printer, warning_printer, error_printer);
+}
+
+void JsonConfigFile::save_locked(IPrinter& normal_printer, IPrinter& warning_printer, IPrinter& error_printer) {
     if (!load_was_successful_) {
         warning_printer.writeln("Config not saved due to initial loading error");
+        return;
+    }
+    // A file the user made read-only is not to be replaced, though its folder would allow it.
+    if (const std::optional<std::string> refusal = try_find_write_refusal(file_path_)) {
+        error_printer.writeln("Unable to write config to file " + in_quotes(file_path_.string()) + ": " + *refusal);
         return;
     }
     const std::filesystem::path backup = backup_path();

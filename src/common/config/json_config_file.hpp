@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 
 #include "common/config/config.hpp"
 #include "common/config/config_item.hpp"
 #include "common/config/config_migration_result.hpp"
+#include "common/system/file_lock.hpp"
 
 namespace torvix {
 
@@ -23,9 +26,18 @@ public:
 
     [[nodiscard]] const std::filesystem::path& file_path() const { return file_path_; }
     [[nodiscard]] std::filesystem::path backup_path() const;
+    // Held by a load (with the save it may make) and by a save: "{file}.lock".
+    [[nodiscard]] std::filesystem::path lock_path() const;
     [[nodiscard]] bool load_was_successful() const { return load_was_successful_; }
 
+    // How long a load or save waits for another process's lock before it goes on without it.
+    static constexpr std::chrono::seconds LOCK_TIMEOUT{10};
+
 private:
+    // The lock, or nothing (with a warning when another process keeps it).
+    [[nodiscard]] std::optional<FileLock> lock(IPrinter& warning_printer) const;
+    void save_locked(IPrinter& normal_printer, IPrinter& warning_printer, IPrinter& error_printer);
+
     std::filesystem::path file_path_;
     const IConfigGroup& schema_;
     ConfigMigration migration_;

@@ -124,6 +124,17 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
     }
 }
 
+std::optional<std::string> try_find_write_refusal(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    if (status.st_uid == ::geteuid()) {
+        if ((status.st_mode & S_IWUSR) == 0) return std::generic_category().message(EACCES);
+        return std::nullopt;
+    }
+    if (::access(path.c_str(), W_OK) != 0) return std::generic_category().message(errno);
+    return std::nullopt;
+}
+
 std::vector<std::filesystem::path> find_stale_write_temporaries(const std::vector<std::filesystem::path>& list_of_paths,
                                                                 std::chrono::seconds minimum_age) {
     std::map<std::filesystem::path, std::set<std::string, std::less<>>> names_by_directory;

@@ -26,6 +26,12 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
                            LinkHandling links = LinkHandling::REPLACE_LINK,
                            std::optional<std::filesystem::perms> permissions = std::nullopt);
 
+// Why the user must not replace an existing file (followed through links), though a write
+// through a temporary file and a rename would succeed: its owner's write permission is off and
+// the user owns it (which even the superuser honours here), or the system refuses writing it.
+// Nothing when it may be written or does not exist.
+[[nodiscard]] std::optional<std::string> try_find_write_refusal(const std::filesystem::path& path);
+
 // The temporary files that write_file_atomically leaves beside the given files when the process
 // is killed mid-write: regular files named "{name}.tmp-" and six letters or digits, last changed
 // at least `minimum_age` ago (a younger one may belong to a write still in progress). Each

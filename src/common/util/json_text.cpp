@@ -125,7 +125,14 @@ OrderedJson sorted_copy(const OrderedJson& value, int depth) {
         // UTF-8 byte order is code-point order.
         std::sort(members.begin(), members.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
         OrderedJson sorted = OrderedJson::object();
-        for (const auto* member : members) sorted[member->first] = sorted_copy(member->second, depth + 1);
+        // Appended as they are: the names are those of one object, so no search for a repeat
+        // (which made large objects quadratic to write) is needed.
+        auto& sorted_members = sorted.get_ref<OrderedJson::object_t&>();
+        sorted_members.reserve(members.size());
+        for (const auto* member : members) {
+            static_cast<std::vector<OrderedJson::object_t::value_type>&>(sorted_members)
+                .emplace_back(member->first, sorted_copy(member->second, depth + 1));
+        }
         return sorted;
     }
     if (value.is_array()) {

@@ -89,9 +89,19 @@ void FileUserVariables::save(IPrinter& normal, IPrinter& warning, IPrinter& erro
         warning.writeln("Variables not saved due to initial loading error");
         return;
     }
+    // A file the user made read-only is not to be replaced, though its folder would allow it.
+    if (const std::optional<std::string> refusal = try_find_write_refusal(path_)) {
+        error.writeln("Unable to save variables to " + path_text + ": " + *refusal);
+        return;
+    }
     try {
         OrderedJson root = OrderedJson::object();
-        for (const auto& [name, value] : map_of_name_to_value_) root[name] = value;
+        // The names are unique already: appended without a search for each.
+        auto& members = root.get_ref<OrderedJson::object_t&>();
+        members.reserve(map_of_name_to_value_.size());
+        for (const auto& [name, value] : map_of_name_to_value_) {
+            static_cast<std::vector<OrderedJson::object_t::value_type>&>(members).emplace_back(name, value);
+        }
         write_file_atomically(path_, to_indented_sorted_json(root), LinkHandling::WRITE_THROUGH_LINK);
         normal.writeln("Saved variables to " + path_text);
     } catch (const std::exception& failure) {

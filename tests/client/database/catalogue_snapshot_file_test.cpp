@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,40 @@ TEST(CatalogueSnapshotFileTest, IsPrivateToTheUserAndLeavesNoTemporaryFile) {
         EXPECT_EQ(status.st_mode & 0777, mode) << path;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// A cache folder may be shared: only a snapshot of the reading user that no one else may write
+// is read. The owner is checked against the user given, as no test can give a file away.
+TEST(CatalogueSnapshotFileTest, OnlySnapshotsOfTheUserThatOnlyTheUserMayWriteAreRead) {
+    CatalogueTempDir directory;
+    const auto path = directory.path() / "snapshot";
+    write_catalogue_snapshot(path, CatalogueSnapshotContent{SOURCE, {}}, awkward_teases());
+    const auto user = static_cast<std::uint32_t>(::geteuid());
+    struct Case {
+        mode_t mode;
+        std::uint32_t reading_user;
+        std::string refusal;  // empty: read
+    };
+    const std::vector<Case> cases{
+        {0600, user, ""},
+        {0644, user, ""},
+        {0400, user, ""},
+        {0600, user + 1, "owned by another user"},
+        {0620, user, "writable by other users"},
+        {0602, user, "writable by other users"},
+        {0666, user, "writable by other users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " read by " + std::to_string(c.reading_user));
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        try {
+            CatalogueSnapshotReader reader(path, c.reading_user);
+            EXPECT_EQ(reader.read_teases([](int) {}).size(), awkward_teases().size());
+            EXPECT_EQ(c.refusal, "");
+        } catch (const CatalogueSnapshotError& error) {
+            EXPECT_EQ(error.what(), c.refusal);
+        }
+    }
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // any snapshot that cannot be trusted must be passed over with one line, and written again.
 #include "client/database/catalogue_snapshot_loader.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 
 #include "client/database/catalogue_test_support.hpp"
 #include "client/database/tease_database_loader.hpp"
@@ -195,6 +199,19 @@ INSTANTIATE_TEST_SUITE_P(
                             std::ofstream(snapshot, std::ios::trunc) << std::string(100, 'x');
                         },
                         "not a catalogue snapshot"},
+        // Someone else could have put other teases in it.
+        BadSnapshotCase{"GroupWritable",
+                        [](const auto& snapshot, const auto&) {
+                            std::filesystem::permissions(snapshot, std::filesystem::perms::group_write,
+                                                         std::filesystem::perm_options::add);
+                        },
+                        "writable by other users"},
+        BadSnapshotCase{"WritableByAll",
+                        [](const auto& snapshot, const auto&) {
+                            std::filesystem::permissions(snapshot, std::filesystem::perms::others_write,
+                                                         std::filesystem::perm_options::add);
+                        },
+                        "writable by other users"},
         BadSnapshotCase{"TeaseFileTouched",
                         [](const auto&, const auto& tease_file) {
                             std::filesystem::last_write_time(
@@ -209,6 +226,23 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "made from another version of the tease file", false}),
     [](const auto& info) { return info.param.name; });
+
+// A FIFO without a writer would hold the start for ever if opening it waited for one.
+TEST_F(CatalogueSnapshotLoaderTest, AFifoInPlaceOfTheSnapshotIsPassedOverAtOnce) {
+    std::filesystem::create_directories(cache);
+    ASSERT_EQ(::mkfifo(snapshot_file().c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [this] { return load(); });
+    if (loading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        // Lets a reader that waits for a writer go on, so that the test ends.
+        const int writer = ::open(snapshot_file().c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        ADD_FAILURE() << "the load waited for a writer of the FIFO";
+    }
+    const Load passed_over = loading.get();
+    ASSERT_FALSE(passed_over.lines.empty());
+    EXPECT_EQ(passed_over.lines.front(), not_used_line("not a regular file"));
+    EXPECT_EQ(descriptions(passed_over.teases), cold_load());
+}
 
 TEST_F(CatalogueSnapshotLoaderTest, UnwritableCacheDirectoryCostsOnlyTheSnapshot) {
     // A file where the folder should be: no one, not even the superuser, can make it a folder.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "client/database/catalogue_test_support.hpp"
+#include "client/database/crafted_xz.hpp"
 #include "client/database/tease_description.hpp"
 #include "client/database/streaming_tease_assembler.hpp"
 #include "client/database/tease_database_loader.hpp"
@@ -151,6 +152,7 @@ TEST(OverlappedTeaseLoadFileTest, OtherContainersAndDamagedFilesGiveTheSameLines
         dir.write("corrupt.dat", corrupt),
         dir.write("cut.dat", whole.substr(0, whole.size() - 30)),
         dir.write("plain.dat", json),
+        dir.write("huge-dictionary.dat", testing::xz_with_dictionary_byte(json, 40)),
         dir.path() / "absent.dat",
     };
     for (const auto& path : paths) {

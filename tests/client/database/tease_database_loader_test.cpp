@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "client/database/catalogue_test_support.hpp"
+#include "client/database/crafted_xz.hpp"
 
 namespace torvix {
 namespace {
@@ -195,6 +196,12 @@ TEST(TeaseDatabaseLoaderTest, EveryFailureGivesOneErrorLineAndNoTeases) {
         {database("{}", "{}"), FailedAt::UNPACK, "Unpack failed: "},
         {catalogue_xz(database("{}", "{}")).substr(0, 30), FailedAt::UNPACK, "Unpack failed: "},
         {std::string{}, FailedAt::UNPACK, "Unpack failed: "},
+        // Files that ask for more memory, or unpack to more, than any real catalogue.
+        {testing::xz_with_dictionary_byte(database("{}", "{}"), 40), FailedAt::UNPACK,
+         "Unpack failed: Memory usage limit exceeded"},
+        {testing::lzma_alone_header(UINT32_MAX, 16), FailedAt::UNPACK, "Unpack failed: Memory usage limit exceeded"},
+        {testing::xz_zero_streams(65), FailedAt::UNPACK,
+         "Unpack failed: Unpacked data exceeds the limit of 67,108,864 bytes"},
         {catalogue_xz(R"({"fmt": 7, "ats": {})"), FailedAt::PARSE, "JSON decode error: "},
         {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {}} x)"), FailedAt::PARSE, "JSON decode error: "},
         {catalogue_xz(R"({"fmt": 7, "ats": {}, "tss": {"1": {"typ": 0, "dat": "2012-01-01", "ttl": "\q"}}})"),

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "client/database/catalogue_test_support.hpp"
+#include "client/database/crafted_xz.hpp"
 
 namespace torvix {
 namespace {
@@ -73,11 +74,8 @@ TEST(ThumbnailDatabaseTest, SizesNearTheEndOfTheIntegersGiveNoBytesInsteadOfOver
     const std::vector<Case> cases{
         {R"("a": 2, "b": 9223372036854775807, "c": 9223372036854775807, "d": 1)",
          {{"a", "AA"}, {"b", "bbbCCCC"}, {"c", ""}, {"d", ""}}},
-        {R"("a": 9223372036854775800, "b": 100, "c": -9223372036854775808, "d": -9223372036854775808, "e": 1)",
-         {{"a", "AAbbbCCCC"}, {"b", ""}, {"c", ""}, {"d", ""}, {"e", ""}}},
-        // Beyond 64 bits: as far as the integers go.
-        {R"("a": 1, "b": 100000000000000000000000000000, "c": 1)", {{"a", "A"}, {"b", "AbbbCCCC"}, {"c", ""}}},
-        {R"("a": -100000000000000000000000000000, "b": 2)", {{"a", ""}, {"b", ""}}},
+        {R"("a": 9223372036854775800, "b": 100, "c": 0, "d": 1)",
+         {{"a", "AAbbbCCCC"}, {"b", ""}, {"c", ""}, {"d", ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index_members);
@@ -156,12 +154,25 @@ TEST(ThumbnailDatabaseTest, EveryFailureGivesOneErrorLineAndAnEmptyStore) {
         {thumbnail_file(packed_index, images.substr(0, images.size() - 5)), FailedAt::UNPACK_IMAGES,
          "Unpack failed: "},
         {thumbnail_file(packed_index, ""), FailedAt::UNPACK_IMAGES, "Unpack failed: "},
+        {thumbnail_file(testing::xz_with_dictionary_byte(ABC_INDEX, 40), images), FailedAt::UNPACK_INDEX,
+         "Unpack failed: Memory usage limit exceeded"},
+        {thumbnail_file(packed_index, testing::xz_zero_streams(65)), FailedAt::UNPACK_IMAGES,
+         "Unpack failed: Unpacked data exceeds the limit of 67,108,864 bytes"},
         {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1, "b": "2"}})"), images), FailedAt::ASSEMBLE,
          "Database thumbnail value type 'str' is not an integer"},
         {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1.5}})"), images), FailedAt::ASSEMBLE,
          "Database thumbnail value type 'float' is not an integer"},
         {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1e400}})"), images), FailedAt::ASSEMBLE,
          "Database thumbnail value type 'float' is not an integer"},
+        // Negative sizes and sizes beyond 64 bits would put every later image in the wrong place.
+        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1, "b": -1, "c": 2}})"), images), FailedAt::ASSEMBLE,
+         "Database thumbnail value '-1' for key 'b' is out of range"},
+        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": -9223372036854775808}})"), images),
+         FailedAt::ASSEMBLE, "Database thumbnail value '-9223372036854775808' for key 'a' is out of range"},
+        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": 1, "b": 100000000000000000000000000000}})"), images),
+         FailedAt::ASSEMBLE, "Database thumbnail value '100000000000000000000000000000' for key 'b' is out of range"},
+        {thumbnail_file(catalogue_xz(R"({"fmt": 2, "idx": {"a": -100000000000000000000000000000}})"), images),
+         FailedAt::ASSEMBLE, "Database thumbnail value '-100000000000000000000000000000' for key 'a' is out of range"},
         {thumbnail_file(
              catalogue_xz(R"({"fmt": 2, "idx": {"a": )" + std::string(300, '[') + std::string(300, ']') + "}}"),
              images),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -135,6 +136,72 @@ TEST_F(LoadDatasetTest, RemovesStaleTemporariesOfKnownFilesOnly) {
     for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(directory / name)) << name;
     EXPECT_TRUE(std::filesystem::is_directory(directory / "torvix.tmp-dir123"));
     EXPECT_EQ(display.warning.text(), "");
+}
+
+// A snapshot write killed mid-way leaves ".teases-{hash}.snapshot.XXXXXX" in the cache folder;
+// the folder may be shared, so only the user's own go.
+TEST_F(LoadDatasetTest, RemovesStaleSnapshotTemporariesOfTheUserOnly) {
+    const auto cache = directory / "cache" / "torvix";
+    std::filesystem::create_directories(cache);
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(11);
+    const auto add = [&](const std::string& name, bool is_old) {
+        write_file_atomically(cache / name, "partial");
+        if (is_old) std::filesystem::last_write_time(cache / name, old_time);
+    };
+    const std::vector<std::string> stale{".teases-0123456789abcdef.snapshot.Ab12Cd",
+                                         ".teases-fedcba9876543210.snapshot.000000"};
+    const std::vector<std::string> kept{
+        ".teases-0123456789abcdef.snapshot.young1", "teases-0123456789abcdef.snapshot",
+        ".teases-0123456789abcdef.snapshot.abc",    ".teases-0123456789ABCDEF.snapshot.Ab12Cd",
+        ".teases-0123456789abcde.snapshot.Ab12Cd",  ".teases-0123456789abcdef.snapshot.Ab_2Cd",
+        "notes.txt"};
+    for (const auto& name : stale) add(name, true);
+    for (const auto& name : kept) add(name, name != ".teases-0123456789abcdef.snapshot.young1");
+    std::filesystem::create_directory(cache / ".teases-0123456789abcdef.snapshot.dir123");
+    // Only the superuser can give a file to someone else.
+    const std::string others = ".teases-0123456789abcdef.snapshot.others";
+    const bool can_give_away = ::geteuid() == 0;
+    if (can_give_away) {
+        add(others, true);
+        ASSERT_EQ(::lchown((cache / others).c_str(), 12345, 12345), 0);
+    }
+
+    DataSetLoadOptions options;
+    options.no_load = true;
+    options.directory = directory;
+    options.snapshot_directory = cache;
+    const DataSet data_set = load_dataset(display, options);
+    for (const auto& name : stale) {
+        EXPECT_FALSE(std::filesystem::exists(cache / name)) << name;
+        EXPECT_NE(display.normal.text().find("Removed stale temporary file '" + (cache / name).string() + "'\n"),
+                  std::string::npos)
+            << name;
+    }
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(cache / name)) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(cache / ".teases-0123456789abcdef.snapshot.dir123"));
+    if (can_give_away) {
+        EXPECT_TRUE(std::filesystem::exists(cache / others));
+    }
+    EXPECT_EQ(display.warning.text(), "Local manifest 'torvix-manifest.ver' unavailable\n");
+}
+
+// Settings and variables are written through a link in their place, so a killed write leaves
+// its temporary beside the link's target.
+TEST_F(LoadDatasetTest, RemovesStaleTemporariesBesideTheTargetsOfLinkedUserFiles) {
+    const auto elsewhere = directory / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    write("elsewhere/settings.json", R"({"configVersion": "4"})");
+    std::filesystem::create_symlink(elsewhere / "settings.json", directory / "user-config.json");
+    write("elsewhere/settings.json.tmp-Qw3rty", "partial");
+    write("elsewhere/other.json.tmp-Qw3rty", "partial");
+    const auto old_time = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : {"settings.json.tmp-Qw3rty", "other.json.tmp-Qw3rty"}) {
+        std::filesystem::last_write_time(elsewhere / name, old_time);
+    }
+    const DataSet data_set = load(true);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere / "settings.json.tmp-Qw3rty"));
+    EXPECT_TRUE(std::filesystem::exists(elsewhere / "other.json.tmp-Qw3rty"));
+    EXPECT_TRUE(std::filesystem::is_symlink(directory / "user-config.json"));
 }
 
 TEST_F(LoadDatasetTest, MissingTeaseDatabaseStillLoadsThumbnails) {

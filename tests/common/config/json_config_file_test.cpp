@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <latch>
+#include <thread>
+
 #include "common/config/config_test_support.hpp"
 
 namespace torvix::config_test {
@@ -285,6 +289,72 @@ TEST_F(JsonConfigFileTest, WriteFailureIsOneErrorLine) {
               "Unable to write config to file '" + path.string() + "': No such file or directory\n");
     EXPECT_EQ(printers.normal.text(), "");
     EXPECT_EQ(printers.warning.text(), "");
+}
+
+// A save writes a temporary file and renames it into place, which a read-only file would not
+// stop: the user's choice is honoured instead.
+TEST_F(JsonConfigFileTest, ReadOnlyFileIsNeverReplaced) {
+    const std::string incomplete = R"({"name": "mine"})";
+    const std::string refusal = "Unable to write config to file " + quoted_path() + ": Permission denied\n";
+    for (const std::filesystem::perms mode : {std::filesystem::perms::owner_read,
+                                              std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        clear_printers();
+        std::filesystem::remove(backup_path());
+        write_text(config_path(), incomplete);
+        std::filesystem::permissions(config_path(), mode);
+        JsonConfigFile file(config_path(), schema);
+        // Its missing entries ask for a save during the load.
+        load(file);
+        EXPECT_NE(printers.normal.text().find("Added config entry "), std::string::npos) << printers.normal.text();
+        EXPECT_EQ(printers.normal.text().find("Saved config file "), std::string::npos) << printers.normal.text();
+        EXPECT_EQ(printers.error.text(), refusal);
+        clear_printers();
+        save(file);
+        EXPECT_EQ(printers.error.text(), refusal);
+        EXPECT_EQ(printers.normal.text(), "");
+        EXPECT_EQ(read_text(config_path()), incomplete);
+        EXPECT_EQ(std::filesystem::status(config_path()).permissions() & std::filesystem::perms::mask, mode);
+        EXPECT_FALSE(std::filesystem::exists(backup_path()));
+        std::filesystem::permissions(config_path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+    }
+}
+
+// Two instances starting at once both find an old file to migrate unless they take turns; the
+// later one's backup would then hold the migrated file and the old one would be lost.
+TEST_F(JsonConfigFileTest, LoadsTakeTurnsSoTheBackupKeepsTheFileFromBeforeTheMigration) {
+    const std::string old_text =
+        R"({"name": "v1", "format": {"colour": "c", "launch": {"option": "none", "command": ""}}})";
+    const ConfigMigration migration = [](Json& document, IPrinter&, IPrinter&) {
+        if (document["name"] != "v1") return ConfigMigrationResult::NOT_NEEDED;
+        // As long as a real migration and save may take on a slow disk.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        document["name"] = "v2";
+        return ConfigMigrationResult::SUCCESSFUL;
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(backup_path());
+        write_text(config_path(), old_text);
+        std::latch start(2);
+        const auto instance = [&] {
+            ConfigTestPrinters own;
+            JsonConfigFile file(config_path(), schema, migration);
+            start.arrive_and_wait();
+            file.load(own.normal, own.warning, own.error);
+            EXPECT_EQ(own.error.text(), "");
+            EXPECT_EQ(own.warning.text(), "");
+        };
+        {
+            std::jthread first(instance);
+            std::jthread second(instance);
+        }
+        EXPECT_EQ(read_text(backup_path()), old_text);
+        EXPECT_NE(read_text(config_path()).find("\"v2\""), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(directory.path() / "user-config.json.lock"));
 }
 
 TEST_F(JsonConfigFileTest, PurgeRemovesUnknownEntriesWithoutSaving) {

@@ -67,6 +67,50 @@ TEST_F(FileUserVariablesTest, EditingKeepsStoreOrder) {
     EXPECT_TRUE(variables.get_list_of_names().empty());
 }
 
+// Past a few dozen names the store looks names up through an index, which must follow every edit.
+TEST_F(FileUserVariablesTest, ManyVariablesKeepStoreOrderThroughEdits) {
+    FileUserVariables variables(path_);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "v" + std::to_string((i * 37) % 300);
+        variables.set(name, std::to_string(i));
+        expected.emplace_back(name, std::to_string(i));
+    }
+    for (int i = 0; i < 300; i += 7) {
+        variables.set(expected[static_cast<std::size_t>(i)].first, "replaced");
+        expected[static_cast<std::size_t>(i)].second = "replaced";
+    }
+    for (int i = 290; i >= 0; i -= 29) {
+        EXPECT_TRUE(variables.try_delete(expected[static_cast<std::size_t>(i)].first));
+        EXPECT_FALSE(variables.try_delete(expected[static_cast<std::size_t>(i)].first));
+        expected.erase(expected.begin() + i);
+    }
+    variables.set("new", "last");
+    expected.emplace_back("new", "last");
+    EXPECT_EQ(variables.get_list_of_variables(), expected);
+    for (const auto& [name, value] : expected) EXPECT_EQ(variables.try_retrieve(name), value) << name;
+    EXPECT_EQ(variables.try_retrieve("v0"), std::nullopt);
+
+    variables.delete_all();
+    variables.set("again", "1");
+    EXPECT_EQ(variables.get_list_of_names(), (std::vector<std::string>{"again"}));
+    EXPECT_EQ(variables.try_retrieve("new"), std::nullopt);
+}
+
+// A save writes a temporary file and renames it into place, which a read-only file would not stop.
+TEST_F(FileUserVariablesTest, ReadOnlyFileIsNeverReplaced) {
+    write_variables_file(R"({"a": "1"})");
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read);
+    FileUserVariables variables(path_);
+    load(variables);
+    variables.set("b", "2");
+    save(variables);
+    EXPECT_EQ(normal_.text(), "Loaded variables from " + quoted_path() + "\n");
+    EXPECT_EQ(error_.text(), "Unable to save variables to " + quoted_path() + ": Permission denied\n");
+    EXPECT_EQ(try_read_file(path_), R"({"a": "1"})");
+    EXPECT_EQ(fs::status(path_).permissions() & fs::perms::mask, fs::perms::owner_read | fs::perms::group_read);
+}
+
 TEST_F(FileUserVariablesTest, MissingFileLoadsNothingSilentlyAndSavesLater) {
     FileUserVariables variables(path_);
     load(variables);
