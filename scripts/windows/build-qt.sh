@@ -36,14 +36,15 @@ log "fetching $pinned"
 source_dir=$(find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "qt6-base-*" | head -n 1)
 
 log "configuring (log: $work/build.log)"
-# Debian's source leaves out wintab.h, so tablet events are off; what Torvix does not use is
+# Debian's source leaves out wintab.h, so tablet events are off (OpenGL stays: the platform
+# plugin of 6.4 does not build without it); what Torvix does not use is
 # left out to keep the build short.
 if ! nice -n 19 cmake -G Ninja -S "$source_dir" -B "$work/build" \
     -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw.cmake" -DDEPS_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_tabletevent=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_opengl=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF \
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=ON \
     >"$work/build.log" 2>&1; then
   tail -n 40 "$work/build.log" >&2
