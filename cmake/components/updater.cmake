@@ -50,3 +50,9 @@ torvix_tests(updater
     client/updater/restart_actions_test.cpp
     client/startup/update_steps_test.cpp
   LINKS torvix_updater OpenSSL::Crypto)
+
+# The plan mode of torvix-bench: planning an update of a release of many files. Tool code, kept
+# out of torvix_core; torvix-bench is declared with the catalogue.
+add_library(torvix_update_bench STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/update_plan_bench.cpp)
+target_link_libraries(torvix_update_bench PUBLIC torvix_updater)
+target_link_libraries(torvix-bench PRIVATE torvix_update_bench)
