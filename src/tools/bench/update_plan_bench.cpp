@@ -67,7 +67,9 @@ std::string file_name(int index) {
     return "data/folder-" + std::to_string(index / FILES_PER_FOLDER) + "/file-" + std::to_string(index) + ".bin";
 }
 
-std::string installed_content(int index) { return "installed content of file " + std::to_string(index); }
+std::string installed_content(int index) {
+    return "installed content of file " + std::to_string(index);
+}
 
 // File i of the installation: one in five is changed by the new release, one in ten dropped
 // from it, and the new release adds a tenth as many new files.
@@ -120,12 +122,9 @@ Installation install(const std::filesystem::path& root, int file_count) {
                            {"configFiles", {{"1", "user-config.json"}}}};
     };
     Installation installation;
-    installation.local_manifest = OrderedJson{{"format", 1},
-                                              {"variant", "main"},
-                                              {"version", "1.0.0"},
-                                              {"date", "2024-01-01"},
-                                              {"coreFiles", local_files},
-                                              {"configFiles", {{"1", "user-config.json"}}}};
+    installation.local_manifest =
+        OrderedJson{{"format", 1},          {"variant", "main"},        {"version", "1.0.0"},
+                    {"date", "2024-01-01"}, {"coreFiles", local_files}, {"configFiles", {{"1", "user-config.json"}}}};
     installation.version_manifest = OrderedJson{
         {"format", 2},
         {"variants",
@@ -133,8 +132,8 @@ Installation install(const std::filesystem::path& root, int file_count) {
            {{"summary", "The main line"},
             {"versions",
              {{"1.0.0", release("2024-01-01", installed_files)}, {"1.1.0", release("2024-02-01", target_files)}}}}}}}};
-    installation.update_directory = OrderedJson{
-        {"format", 2}, {"versionManifestUri", "versions.json"}, {"assetRegister", {{"assets", assets}}}};
+    installation.update_directory =
+        OrderedJson{{"format", 2}, {"versionManifestUri", "versions.json"}, {"assetRegister", {{"assets", assets}}}};
     return installation;
 }
 
@@ -194,8 +193,10 @@ int run(const PlanBenchOptions& options) {
 int run_update_plan_bench(const std::vector<std::string>& arguments) {
     PlanBenchOptions options;
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == "--files") options.file_count = std::max(1, std::stoi(arguments[++i]));
-        else if (arguments[i] == "--repeat") options.repetitions = std::max(1, std::stoi(arguments[++i]));
+        if (arguments[i] == "--files")
+            options.file_count = std::max(1, std::stoi(arguments[++i]));
+        else if (arguments[i] == "--repeat")
+            options.repetitions = std::max(1, std::stoi(arguments[++i]));
     }
     try {
         return run(options);

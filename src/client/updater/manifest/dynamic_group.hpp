@@ -131,7 +131,8 @@ private:
     void rebuild_index() {
         first_index_.clear();
         std::size_t index = 0;
-        for (const auto& [key, child] : children_) first_index_.try_emplace(KeyIdentity<K>::of(key->get_key_value()), index++);
+        for (const auto& [key, child] : children_)
+            first_index_.try_emplace(KeyIdentity<K>::of(key->get_key_value()), index++);
     }
 
     std::unique_ptr<const IKeyCreator<K>> key_creator_;
