@@ -205,6 +205,11 @@ echo "== 20 mixed queries once each, then idle" >&2
 LOADED_RSS=$(jq '.residentBytesAfterLoad' "$WORK/mixed.json")
 MIXED_IDLE_RSS=$(jq '.idleResidentBytes' "$WORK/mixed.json")
 
+# (e) Planning the update of an installed release of 10,000 files, each of them hashed.
+echo "== Update plan of 10,000 files, $PAIRS repetitions" >&2
+"$BUILD/torvix-bench" plan --files 10000 --repeat "$PAIRS" >"$WORK/plan.json"
+PLAN=$(jq '.medianSeconds' "$WORK/plan.json")
+
 # The table: one row per goal.
 LITERAL=$(jq '.queries[] | select(.name == "common") | .medianSeconds' "$WORK/query.json")
 PREPARED_RSS=$(jq '.residentBytesAfterPreparing' "$WORK/query.json")
@@ -237,6 +242,8 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
         "$((LOADED_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$LOADED_RSS / $JSON_BYTES" | bc -l)"
     printf '| Memory after 20 mixed queries, results dropped, 2 s idle / JSON | %d MB | %d MB | %.2f× | ≤ 1.5× | |\n' \
         "$((MIXED_IDLE_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$MIXED_IDLE_RSS / $JSON_BYTES" | bc -l)"
+    printf '| Plan the update of an installed release of 10,000 files (each one hashed) | %d ms | | | ≤ 1000 ms | |\n' \
+        "$(echo "$PLAN * 1000 / 1" | bc)"
     jq -r --argjson literal "$LITERAL" '.queries[] |
         if .error then "| `\(.query)` | error: \(.error) | | | | |"
         elif .reference then
