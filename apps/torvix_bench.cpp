@@ -30,6 +30,7 @@
 #include "common/variables/file_user_variables.hpp"
 #include "common/variables/user_variables.hpp"
 #include "tools/bench/gui_bench.hpp"
+#include "tools/bench/update_plan_bench.hpp"
 
 namespace {
 
@@ -410,6 +411,11 @@ constexpr Mode MODES[] = {
      "                      in a new list and scrolling cards and table by a page; thumbnails and\n"
      "                      memory after scrolling the cards through many pages (300)",
      torvix::run_gui_bench},
+    {"plan",
+     "plan [--files N] [--repeat N]\n"
+     "                      plan the update of an installed release of N files (10,000) to the next,\n"
+     "                      which changes, adds and drops some; median planning time",
+     torvix::run_update_plan_bench},
 };
 
 }  // namespace

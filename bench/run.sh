@@ -216,6 +216,10 @@ for ((i = 0; i < PAIRS; i++)); do
 done
 VARIABLES_LOAD=$(median "$WORK/variables-load.txt")
 VARIABLES_SAVE=$(median "$WORK/variables-save.txt")
+# (f) Planning the update of an installed release of 10,000 files, each of them hashed.
+echo "== Update plan of 10,000 files, $PAIRS repetitions" >&2
+"$BUILD/torvix-bench" plan --files 10000 --repeat "$PAIRS" >"$WORK/plan.json"
+PLAN=$(jq '.medianSeconds' "$WORK/plan.json")
 
 # The table: one row per goal.
 LITERAL=$(jq '.queries[] | select(.name == "common") | .medianSeconds' "$WORK/query.json")
@@ -251,6 +255,8 @@ FINAL_RSS=$(jq '.finalResidentBytes' "$WORK/query.json")
         "$((MIXED_IDLE_RSS / 1000000))" "$((JSON_BYTES / 1000000))" "$(echo "$MIXED_IDLE_RSS / $JSON_BYTES" | bc -l)"
     printf '| Load 40,000 user variables | %d ms | | | ≤ 250 ms | |\n' "$(echo "$VARIABLES_LOAD * 1000 / 1" | bc)"
     printf '| Save 40,000 user variables | %d ms | | | ≤ 250 ms | |\n' "$(echo "$VARIABLES_SAVE * 1000 / 1" | bc)"
+    printf '| Plan the update of an installed release of 10,000 files (each one hashed) | %d ms | | | ≤ 1000 ms | |\n' \
+        "$(echo "$PLAN * 1000 / 1" | bc)"
     jq -r --argjson literal "$LITERAL" '.queries[] |
         if .error then "| `\(.query)` | error: \(.error) | | | | |"
         elif .reference then

@@ -6,6 +6,7 @@ torvix_component(internet
     common/internet/gzip_decompression.cpp
     common/internet/download_progress.cpp
     common/internet/http_response.cpp
+    common/internet/response_body_sink.cpp
     common/internet/https_path_scraper.cpp
     common/internet/file_path_scraper.cpp
     common/internet/url_scraper_pool.cpp

@@ -59,20 +59,21 @@ RemoteUpdateDataCache& RemoteUpdateDataCache::process_wide() {
 
 std::optional<CachedRemoteUpdateData> CachedRemoteUpdateData::fetch(std::string_view update_directory_url,
                                                                     const IUrlScraperFactory& scraper_factory,
-                                                                    IPrinter& normal_printer,
-                                                                    IPrinter& error_printer) {
+                                                                    IPrinter& normal_printer, IPrinter& error_printer,
+                                                                    const std::stop_token& stop_token) {
     return fetch(RemoteUpdateDataCache::process_wide(), update_directory_url, scraper_factory, normal_printer,
-                 error_printer);
+                 error_printer, stop_token);
 }
 
 std::optional<CachedRemoteUpdateData> CachedRemoteUpdateData::fetch(RemoteUpdateDataCache& cache,
                                                                     std::string_view update_directory_url,
                                                                     const IUrlScraperFactory& scraper_factory,
-                                                                    IPrinter& normal_printer,
-                                                                    IPrinter& error_printer) {
+                                                                    IPrinter& normal_printer, IPrinter& error_printer,
+                                                                    const std::stop_token& stop_token) {
     const std::string directory_url(update_directory_url);
     {
-        const auto pool = scraper_factory.new_pool([&](const std::string& line) { normal_printer.writeln(line); });
+        const auto pool = scraper_factory.new_stoppable_pool(
+            [&](const std::string& line) { normal_printer.writeln(line); }, stop_token);
         IUrlScraper& scraper = pool->scraper();
         if (!cache.update_directory) {
             normal_printer.writeln("Fetching update directory");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 
 #include "client/updater/manifest/update_directory_schema.hpp"
@@ -32,15 +33,18 @@ public:
     [[nodiscard]] const IVersionManifest& version_manifest() const { return *version_manifest_; }
 
     // Fetches whatever the process-wide cache does not hold yet. Never raises: failures are
-    // printed to `error_printer`, and the result is nothing unless both documents are held.
+    // printed to `error_printer`, and the result is nothing unless both documents are held. A
+    // stop requested through `stop_token` ends the fetch in progress soon after, as a failure.
     static std::optional<CachedRemoteUpdateData> fetch(std::string_view update_directory_url,
                                                        const IUrlScraperFactory& scraper_factory,
-                                                       IPrinter& normal_printer, IPrinter& error_printer);
+                                                       IPrinter& normal_printer, IPrinter& error_printer,
+                                                       const std::stop_token& stop_token = {});
     // The same with a cache of the caller's own.
     static std::optional<CachedRemoteUpdateData> fetch(RemoteUpdateDataCache& cache,
                                                        std::string_view update_directory_url,
                                                        const IUrlScraperFactory& scraper_factory,
-                                                       IPrinter& normal_printer, IPrinter& error_printer);
+                                                       IPrinter& normal_printer, IPrinter& error_printer,
+                                                       const std::stop_token& stop_token = {});
 
 private:
     std::shared_ptr<const IUpdateDirectory> update_directory_;

@@ -1,5 +1,7 @@
 #include "client/updater/perform_update.hpp"
 
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -18,9 +20,12 @@
 #include "client/updater/update_sequence_order.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
+#include "common/util/regular_file_reader.hpp"
 
 namespace torvix {
 namespace {
+
+constexpr std::size_t ASSET_BLOCK_SIZE = std::size_t{1} << 20;
 
 // The read bits of owner, group and others, each with the execute bit that goes with it.
 constexpr std::pair<std::filesystem::perms, std::filesystem::perms> READ_AND_EXECUTE[] = {
@@ -129,15 +134,27 @@ private:
             const std::filesystem::path source_path = temp_directory_.path_of(source_name);
             const std::string asset_text =
                 "Asset " + in_quotes(source_path.string()) + " for file " + in_quotes(target_path.string());
-            std::string read_error;
-            const auto content = try_read_file(source_path, &read_error);
-            if (!content) throw PerformUpdateError(asset_text + " is unavailable: " + read_error);
-            check_digest(source_name, target_path, *content, asset_text);
+            const auto expected_digest = check_asset(source_name, source_path, target_path, asset_text);
             normal_.writeln("  Emplacing " + in_quotes(path_text(entry->target_filename())));
             try {
                 if (target_path.has_parent_path()) std::filesystem::create_directories(target_path.parent_path());
-                // A replaced file keeps its mode.
-                write_file_atomically(target_path, *content);
+                // A replaced file keeps its mode. The asset is copied block by block: it may be
+                // larger than memory.
+                AtomicFileWriter writer(target_path);
+                Sha3_224Hasher hasher;
+                const auto read_error = try_read_in_blocks(source_path, [&](std::string_view data) {
+                    writer.write(data);
+                    if (expected_digest) hasher.update(data);
+                });
+                if (read_error) throw PerformUpdateError(asset_text + " is unavailable: " + *read_error);
+                // The asset is the one that was checked, even if it changed since.
+                if (expected_digest) {
+                    const HexDigest actual = hasher.finish();
+                    if (actual != *expected_digest) {
+                        throw PerformUpdateError(asset_text + " integrity failure: Actual " + in_quotes(actual.text()));
+                    }
+                }
+                writer.commit();
             } catch (const std::system_error& error) {
                 throw PerformUpdateError("Failed to write file " + in_quotes(target_path.string()) + ": " +
                                          error.code().message());
@@ -145,18 +162,48 @@ private:
         }
     }
 
-    // An asset is named by its digest. One that replaces an installed file must prove it.
-    static void check_digest(const std::string& source_name, const std::filesystem::path& target_path,
-                             const std::string& content, const std::string& asset_text) {
+    // Reads the whole file in blocks, handing each on; the reason when it cannot be read.
+    static std::optional<std::string> try_read_in_blocks(const std::filesystem::path& path,
+                                                         const std::function<void(std::string_view)>& take) {
+        std::string error;
+        auto reader = RegularFileReader::try_open(path, error, std::numeric_limits<std::uint64_t>::max());
+        if (!reader) return error;
+        std::string block(ASSET_BLOCK_SIZE, '\0');
+        while (true) {
+            const auto got = reader->try_read(block.data(), block.size(), error);
+            if (!got) return error;
+            if (*got == 0) return std::nullopt;
+            take(std::string_view(block.data(), *got));
+        }
+    }
+
+    // An asset is named by its digest. One that replaces an installed file must prove it, before
+    // anything is written for it: the digest it must have, when it has to have one.
+    static std::optional<HexDigest> check_asset(const std::string& source_name,
+                                                const std::filesystem::path& source_path,
+                                                const std::filesystem::path& target_path,
+                                                const std::string& asset_text) {
         const auto named_digest = source_name.size() == 2 * HexDigest::DIGEST_SIZE ? HexDigest::try_parse(source_name)
                                                                                    : std::nullopt;
         std::error_code error;
         const bool replaces_a_file = std::filesystem::exists(std::filesystem::symlink_status(target_path, error));
-        if (!named_digest && !replaces_a_file) return;
-        const HexDigest actual = sha3_224_digest(content);
+        if (!named_digest && !replaces_a_file) {
+            std::string open_error;
+            if (!RegularFileReader::try_open(source_path, open_error, std::numeric_limits<std::uint64_t>::max())) {
+                throw PerformUpdateError(asset_text + " is unavailable: " + open_error);
+            }
+            return std::nullopt;
+        }
+        Sha3_224Hasher hasher;
+        if (const auto read_error =
+                try_read_in_blocks(source_path, [&](std::string_view data) { hasher.update(data); })) {
+            throw PerformUpdateError(asset_text + " is unavailable: " + *read_error);
+        }
+        const HexDigest actual = hasher.finish();
         if (!named_digest || *named_digest != actual) {
             throw PerformUpdateError(asset_text + " integrity failure: Actual " + in_quotes(actual.text()));
         }
+        return actual;
     }
 
     void set_attributes(const ISetFilesAttributeAction& action) {

@@ -36,12 +36,66 @@ std::vector<const ICoreFile*> files_to_acquire(const CoreFileChanges& changes) {
     return list_of_files;
 }
 
+void throw_if_cancelled(const PrepareUpdateArguments& arguments) {
+    if (arguments.stop_token.stop_requested()) throw PrepareUpdateError(std::string(PREPARATION_CANCELLED_MESSAGE));
+}
+
+// Takes an asset as it arrives: hashes and counts it, and writes it to its staged file if it
+// has one (a second file of the same content needs none).
+class AssetSink final : public IContentSink {
+public:
+    explicit AssetSink(IStagedFile* staged_file) : staged_file_(staged_file) {}
+
+    [[nodiscard]] std::optional<std::string> try_write(std::string_view data) override {
+        if (staged_file_ != nullptr) {
+            try {
+                staged_file_->write(data);
+            } catch (const TempDirectoryError& error) {
+                store_error_ = error.what();
+                return store_error_;
+            }
+        }
+        hasher_.update(data);
+        size_ += data.size();
+        return std::nullopt;
+    }
+
+    [[nodiscard]] std::uint64_t size() const { return size_; }
+    [[nodiscard]] HexDigest finish_digest() { return hasher_.finish(); }
+    [[nodiscard]] const std::optional<std::string>& store_error() const { return store_error_; }
+
+private:
+    IStagedFile* staged_file_;
+    Sha3_224Hasher hasher_;
+    std::uint64_t size_ = 0;
+    std::optional<std::string> store_error_;
+};
+
+// An asset must fit where it is downloaded to and where it will be installed; one the disk
+// cannot take is refused before a byte of it is fetched.
+void check_free_space(const PrepareUpdateArguments& arguments, const std::string& asset_text,
+                      std::uint64_t asset_size) {
+    const std::filesystem::path root = arguments.update_strategy.root_directory;
+    for (const std::filesystem::path& directory :
+         {arguments.temp_directory.path(), root.empty() ? std::filesystem::path(".") : root}) {
+        std::error_code error;
+        const std::filesystem::space_info space = std::filesystem::space(directory, error);
+        // A disk that cannot say leaves the check to the writes themselves.
+        if (error || space.available >= asset_size) continue;
+        throw PrepareUpdateError(asset_text + " needs " + with_thousands_commas(asset_size) + " bytes, but only " +
+                                 with_thousands_commas(std::uint64_t{space.available}) + " bytes are free in " +
+                                 in_quotes(directory.string()));
+    }
+}
+
 void download_assets(const PrepareUpdateArguments& arguments, const std::vector<const ICoreFile*>& list_of_files) {
     IPrinter& printer = arguments.printer;
-    const auto pool = arguments.scraper_factory.new_pool([&](const std::string& line) { printer.writeln(line); });
+    const auto pool = arguments.scraper_factory.new_stoppable_pool(
+        [&](const std::string& line) { printer.writeln(line); }, arguments.stop_token);
     printer.writeln("Downloading " + std::to_string(list_of_files.size()) + " assets");
     std::set<std::string> stored_names;
     for (const ICoreFile* core_file : list_of_files) {
+        throw_if_cancelled(arguments);
         const std::string digest_text = core_file->digest().text();
         const std::string asset_text = "Asset " + in_quotes(digest_text) + " for file " +
                                        in_quotes(path_text(core_file->filename()));
@@ -50,38 +104,49 @@ void download_assets(const PrepareUpdateArguments& arguments, const std::vector<
         const IAsset* asset = arguments.asset_register.assets().try_get(core_file->digest());
         const auto url = arguments.asset_register.resolve_asset_url(arguments.update_directory_url, core_file->digest());
         if (asset == nullptr || !url) throw PrepareUpdateError(asset_text + " is not in the asset register");
+        const std::string download_error = asset_text + " with URL " + in_quotes(*url) + " download error: ";
+        if (const auto refusal = try_refuse_address_in_document(arguments.update_directory_url, *url)) {
+            throw PrepareUpdateError(download_error + *refusal);
+        }
 
         // The transfer stops as soon as the asset passes its size; a longer asset is wrong anyway.
         const auto expected_size = static_cast<std::uint64_t>(std::max<std::int64_t>(asset->size(), 0));
-        const auto refusal = try_refuse_address_in_document(arguments.update_directory_url, *url);
-        const auto result =
-            refusal ? ScrapeResult::failure(*refusal)
-                    : pool->scraper().try_scrape_url(
-                          *url,
-                          [&](const std::optional<std::string>& message, std::optional<int>) {
-                              if (message) printer.writeln("    " + *message);
-                          },
-                          expected_size);
-        if (!result.succeeded()) {
-            throw PrepareUpdateError(asset_text + " with URL " + in_quotes(*url) +
-                                     " download error: " + *result.error_message);
-        }
-        const auto received = static_cast<std::int64_t>(result.content.size());
-        if (received != asset->size()) {
-            throw PrepareUpdateError(asset_text + " size mismatch: Expected " + with_thousands_commas(asset->size()) +
-                                     " bytes, got " + with_thousands_commas(received) + " bytes");
-        }
-        const HexDigest actual = sha3_224_digest(result.content);
-        if (actual != core_file->digest()) {
-            throw PrepareUpdateError(asset_text + " integrity failure: Actual " + in_quotes(actual.text()));
-        }
+        check_free_space(arguments, asset_text, expected_size);
         // Files with the same content share one asset, stored once.
-        if (!stored_names.insert(digest_text).second) continue;
+        const bool is_stored_already = stored_names.contains(digest_text);
+        std::unique_ptr<IStagedFile> staged_file;
         try {
-            arguments.temp_directory.store_file(digest_text, result.content);
+            if (!is_stored_already) staged_file = arguments.temp_directory.begin_file(digest_text);
         } catch (const TempDirectoryError& error) {
             throw PrepareUpdateError(asset_text + " failed to store in temp directory: " + error.what());
         }
+        AssetSink sink(staged_file.get());
+        const auto result = pool->scraper().try_scrape_url_into(
+            *url, sink,
+            [&](const std::optional<std::string>& message, std::optional<int>) {
+                if (message) printer.writeln("    " + *message);
+            },
+            expected_size);
+        if (sink.store_error()) {
+            throw PrepareUpdateError(asset_text + " failed to store in temp directory: " + *sink.store_error());
+        }
+        if (!result.succeeded()) throw PrepareUpdateError(download_error + *result.error_message);
+        if (sink.size() != expected_size || asset->size() < 0) {
+            throw PrepareUpdateError(asset_text + " size mismatch: Expected " + with_thousands_commas(asset->size()) +
+                                     " bytes, got " + with_thousands_commas(sink.size()) + " bytes");
+        }
+        const HexDigest actual = sink.finish_digest();
+        if (actual != core_file->digest()) {
+            throw PrepareUpdateError(asset_text + " integrity failure: Actual " + in_quotes(actual.text()));
+        }
+        // Only content that passed both checks takes its name; a dropped staged file leaves nothing.
+        if (is_stored_already) continue;
+        try {
+            staged_file->commit();
+        } catch (const TempDirectoryError& error) {
+            throw PrepareUpdateError(asset_text + " failed to store in temp directory: " + error.what());
+        }
+        stored_names.insert(digest_text);
     }
 }
 
@@ -213,6 +278,7 @@ std::unique_ptr<RestartToPerformUpdateAction> prepare_in_temp_directory(const Pr
     const std::vector<const ICoreFile*> list_of_acquired_files =
         files_to_acquire(arguments.update_strategy.core_file_changes);
     download_assets(arguments, list_of_acquired_files);
+    throw_if_cancelled(arguments);
     back_up_files(arguments);
 
     UpdateSequenceSchema sequence;

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "client/updater/restart_actions.hpp"
@@ -37,9 +38,15 @@ struct PrepareUpdateArguments {
     IPrinter& printer;
     // How the returned action will start the temporary copy.
     RestartSettings restart_settings{};
+    // A stop requested here ends the download in progress soon after, and the preparation.
+    std::stop_token stop_token{};
 };
 
-// Downloads and checks the assets into the temporary directory, backs up the files that the
+// The line of a preparation that a requested stop ended between its steps.
+inline constexpr std::string_view PREPARATION_CANCELLED_MESSAGE = "Preparation cancelled";
+
+// Downloads and checks the assets into the temporary directory (streamed to their files, never
+// held whole, and refused beforehand when the disk has no room for them), backs up the files that the
 // update will overwrite or delete, writes the update sequence and a copy of the running
 // program beside it, and returns the action that starts that copy. The installation itself
 // is left untouched. Throws PrepareUpdateError; a failed preparation destroys the temporary

@@ -18,25 +18,81 @@ std::filesystem::path TempDirectory::path_of(std::string_view filename) const {
     return path_ / prefixed;
 }
 
-void TempDirectory::store_file(std::string_view filename, std::string_view content, bool is_executable) {
+namespace {
+
+void check_single_component(std::string_view filename) {
     const std::filesystem::path name(filename);
     if (name.filename() != name) {
         throw TempDirectoryError("Temporary filename " + in_quotes(filename) +
                                  " may not contain directory components");
     }
-    const std::filesystem::path filepath = path_of(filename);
-    try {
-        write_file_atomically(filepath, content);
-    } catch (const std::system_error& error) {
-        throw TempDirectoryError("Unable to store file " + in_quotes(filepath.string()) + ": " +
-                                 error.code().message());
-    }
+}
+
+[[noreturn]] void fail_to_store(const std::filesystem::path& filepath, const std::system_error& error) {
+    throw TempDirectoryError("Unable to store file " + in_quotes(filepath.string()) + ": " + error.code().message());
+}
+
+void set_stored_attributes(const std::filesystem::path& filepath, bool is_executable) {
     try {
         set_file_attributes(filepath, FileAttributeFlags{.is_executable = is_executable, .is_readonly = false});
     } catch (const std::filesystem::filesystem_error& error) {
         throw TempDirectoryError("Unable to set attributes of file " + in_quotes(filepath.string()) + ": " +
                                  error.code().message());
     }
+}
+
+// Written beside its final name, under the prefix, so that destroy() also removes one that a
+// killed process left half written.
+class StagedTempFile final : public IStagedFile {
+public:
+    explicit StagedTempFile(std::filesystem::path filepath) : filepath_(std::move(filepath)), writer_(open()) {}
+
+    void write(std::string_view data) override {
+        try {
+            writer_.write(data);
+        } catch (const std::system_error& error) {
+            fail_to_store(filepath_, error);
+        }
+    }
+
+    void commit(bool is_executable) override {
+        try {
+            writer_.commit();
+        } catch (const std::system_error& error) {
+            fail_to_store(filepath_, error);
+        }
+        set_stored_attributes(filepath_, is_executable);
+    }
+
+private:
+    AtomicFileWriter open() const {
+        try {
+            return AtomicFileWriter(filepath_);
+        } catch (const std::system_error& error) {
+            fail_to_store(filepath_, error);
+        }
+    }
+
+    std::filesystem::path filepath_;
+    AtomicFileWriter writer_;
+};
+
+}  // namespace
+
+void TempDirectory::store_file(std::string_view filename, std::string_view content, bool is_executable) {
+    check_single_component(filename);
+    const std::filesystem::path filepath = path_of(filename);
+    try {
+        write_file_atomically(filepath, content);
+    } catch (const std::system_error& error) {
+        fail_to_store(filepath, error);
+    }
+    set_stored_attributes(filepath, is_executable);
+}
+
+std::unique_ptr<IStagedFile> TempDirectory::begin_file(std::string_view filename) {
+    check_single_component(filename);
+    return std::make_unique<StagedTempFile>(path_of(filename));
 }
 
 void TempDirectory::destroy() {

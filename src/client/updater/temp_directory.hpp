@@ -15,6 +15,17 @@ public:
     using TorvixError::TorvixError;
 };
 
+// A file being written into an update's temporary directory piece by piece. It takes its name
+// only on `commit`; dropped before that, it leaves nothing behind under its name.
+class IStagedFile {
+public:
+    virtual ~IStagedFile() = default;
+    // Throws TempDirectoryError.
+    virtual void write(std::string_view data) = 0;
+    // Throws TempDirectoryError; nothing can be written after.
+    virtual void commit(bool is_executable = false) = 0;
+};
+
 // An update's private directory. Every file the updater puts there carries FILE_PREFIX, so
 // that destroying it never removes anything the updater did not write.
 class ITempDirectory {
@@ -26,6 +37,9 @@ public:
     [[nodiscard]] virtual std::filesystem::path path_of(std::string_view filename) const = 0;
     // Writes the file as path_of names it; throws TempDirectoryError.
     virtual void store_file(std::string_view filename, std::string_view content, bool is_executable = false) = 0;
+    // Starts a file that will be stored as path_of names it, for content too large to hold whole;
+    // throws TempDirectoryError, as store_file does.
+    [[nodiscard]] virtual std::unique_ptr<IStagedFile> begin_file(std::string_view filename) = 0;
     // Deletes the prefixed files, then the directory. Every entry is checked before anything is
     // deleted: one without the prefix, or one that is not a file or link, is refused (throwing
     // TempDirectoryError) and the directory is left as it was.
@@ -41,6 +55,7 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const override { return path_; }
     [[nodiscard]] std::filesystem::path path_of(std::string_view filename) const override;
     void store_file(std::string_view filename, std::string_view content, bool is_executable = false) override;
+    [[nodiscard]] std::unique_ptr<IStagedFile> begin_file(std::string_view filename) override;
     void destroy() override;
 
 private:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "client/updater/manifest/schema_path.hpp"
 #include "client/updater/update_plan_check.hpp"
@@ -68,11 +71,19 @@ CoreFileChanges plan_core_files(const UpdateStrategyRequest& request, const IVer
     for (const auto& local_file : local_files) {
         if (!target_files.contains(local_file)) changes.list_of_files_that_are_deprecated.push_back(local_file);
     }
+    // Looked up by identity: a release of thousands of files is not compared pair by pair.
+    std::unordered_set<std::string> local_identities;
+    local_identities.reserve(local_files.size());
+    for (const auto& local_file : local_files) local_identities.insert(path_identity(local_file));
+    std::vector<bool> is_installed;
+    is_installed.reserve(target_files.size());
     for (const auto& [filename, core_file] : target_files) {
-        if (!contains_path(local_files, filename)) changes.list_of_new_files_to_acquire.push_back(&core_file);
+        is_installed.push_back(local_identities.contains(path_identity(filename)));
+        if (!is_installed.back()) changes.list_of_new_files_to_acquire.push_back(&core_file);
     }
+    std::size_t index = 0;
     for (const auto& [filename, core_file] : target_files) {
-        if (!contains_path(local_files, filename)) continue;
+        if (!is_installed[index++]) continue;
         HexDigest local_digest;
         try {
             local_digest = request.file_hasher.hash_file(joined(request.root_directory, filename));

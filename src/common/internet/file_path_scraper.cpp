@@ -47,39 +47,61 @@ std::string windows_path_of(std::string_view url_path) {
     return percent_decoded(path);
 }
 
-// Reads a whole regular file of at most `max_size` bytes. Anything else (a directory, a FIFO,
-// a device such as /dev/zero) is refused before a byte is read, so a read neither blocks nor
-// runs without end.
-std::optional<std::string> try_read_regular_file(const std::filesystem::path& path, std::uint64_t max_size,
-                                                 std::string& detail) {
+// How one copy of a file into a sink ended.
+struct FileCopy {
+    // The bytes copied, when every one was.
+    std::optional<std::uint64_t> byte_count;
+    // Why not: a read failure, or (with `is_sink_failure`) the sink's refusal.
+    std::string detail;
+    bool is_sink_failure = false;
+    bool is_cancelled = false;
+};
+
+// Copies a regular file of at most `max_size` bytes into the sink, block by block. Anything else
+// (a directory, a FIFO, a device such as /dev/zero) is refused before a byte is read, so a read
+// neither blocks nor runs without end.
+FileCopy copy_regular_file(const std::filesystem::path& path, std::uint64_t max_size, IContentSink& sink,
+                           const std::stop_token& stop_token) {
+    FileCopy copy;
     // A device is not even opened, since opening one can have effects of its own; the reader
     // checks again what it has opened.
     std::error_code status_error;
     const auto status = std::filesystem::status(path, status_error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
         !std::filesystem::is_directory(status)) {
-        detail = NOT_A_REGULAR_FILE;
-        return std::nullopt;
+        copy.detail = NOT_A_REGULAR_FILE;
+        return copy;
     }
-    auto reader = RegularFileReader::try_open(path, detail);
-    if (!reader) return std::nullopt;
+    auto reader = RegularFileReader::try_open(path, copy.detail);
+    if (!reader) return copy;
     if (reader->size() > max_size) {
-        detail = size_limit_message("File", max_size);
-        return std::nullopt;
+        copy.detail = size_limit_message("File", max_size);
+        return copy;
     }
-    std::string content;
-    content.reserve(static_cast<std::size_t>(reader->size()));
+    std::uint64_t total = 0;
     std::string block(READ_BLOCK_SIZE, '\0');
     while (true) {
-        const auto got = reader->try_read(block.data(), block.size(), detail);
-        if (!got) return std::nullopt;
-        if (*got == 0) return content;
-        // The file grew while it was read.
-        if (*got > max_size - content.size()) {
-            detail = size_limit_message("File", max_size);
-            return std::nullopt;
+        if (stop_token.stop_requested()) {
+            copy.is_cancelled = true;
+            return copy;
         }
-        content.append(block.data(), *got);
+        const auto got = reader->try_read(block.data(), block.size(), copy.detail);
+        if (!got) return copy;
+        if (*got == 0) {
+            copy.byte_count = total;
+            return copy;
+        }
+        // The file grew while it was read.
+        if (*got > max_size - total) {
+            copy.detail = size_limit_message("File", max_size);
+            return copy;
+        }
+        total += *got;
+        if (auto error = sink.try_write(std::string_view(block.data(), *got))) {
+            copy.detail = std::move(*error);
+            copy.is_sink_failure = true;
+            return copy;
+        }
     }
 }
 
@@ -91,24 +113,26 @@ std::string local_path_of_file_url_path(std::string_view url_path, Platform plat
     return percent_decoded(url_path);
 }
 
-ScrapeResult FilePathScraper::try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback,
-                                              std::uint64_t max_content_size) {
+ScrapeResult FilePathScraper::try_scrape_path_into(std::string_view path, IContentSink& sink,
+                                                   const ScrapeProgressCallback& progress_callback,
+                                                   std::uint64_t max_content_size, const std::stop_token& stop_token) {
     const std::string local_path = local_path_of_file_url_path(path);
     if (progress_callback) progress_callback("Reading file " + in_quotes(local_path), 0);
-    std::string detail;
-    std::optional<std::string> content;
+    FileCopy copy;
     if (local_path.find('\0') != std::string::npos) {
         // The system would read the name only up to the null byte: another file.
-        detail = "embedded null byte";
+        copy.detail = "embedded null byte";
     } else {
-        content = try_read_regular_file(std::filesystem::path(std::u8string(local_path.begin(), local_path.end())),
-                                        max_content_size, detail);
+        copy = copy_regular_file(std::filesystem::path(std::u8string(local_path.begin(), local_path.end())),
+                                 max_content_size, sink, stop_token);
     }
-    if (!content) return ScrapeResult::failure("Cannot read from file " + in_quotes(local_path) + ": " + detail);
-    if (progress_callback) {
-        progress_callback("Read " + with_thousands_commas(std::uint64_t{content->size()}) + " bytes", 100);
+    if (copy.is_cancelled) return ScrapeResult::failure(std::string(FETCH_CANCELLED_MESSAGE));
+    if (copy.is_sink_failure) return ScrapeResult::failure(std::move(copy.detail));
+    if (!copy.byte_count) {
+        return ScrapeResult::failure("Cannot read from file " + in_quotes(local_path) + ": " + copy.detail);
     }
-    return ScrapeResult::success(std::move(*content));
+    if (progress_callback) progress_callback("Read " + with_thousands_commas(*copy.byte_count) + " bytes", 100);
+    return ScrapeResult::success({});
 }
 
 void FilePathScraper::close(const ScrapeCloseCallback& /*close_callback*/) {}

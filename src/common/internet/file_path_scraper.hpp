@@ -9,11 +9,13 @@
 namespace torvix {
 
 // Reads local files named by file URLs, so that an update directory can be served from disk.
-// Only regular files are read.
+// Only regular files are read, block by block into the sink.
 class FilePathScraper final : public IPathScraper {
 public:
-    ScrapeResult try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback = {},
-                                 std::uint64_t max_content_size = MAX_DOCUMENT_SIZE) override;
+    ScrapeResult try_scrape_path_into(std::string_view path, IContentSink& sink,
+                                      const ScrapeProgressCallback& progress_callback = {},
+                                      std::uint64_t max_content_size = MAX_DOCUMENT_SIZE,
+                                      const std::stop_token& stop_token = {}) override;
     void close(const ScrapeCloseCallback& close_callback = {}) override;
 };
 

@@ -2,31 +2,15 @@
 
 #include <zlib.h>
 
-#include <array>
 #include <limits>
+#include <vector>
 
 #include "common/internet/scrape_result.hpp"
 
 namespace torvix {
 namespace {
 
-// Owns a zlib stream set up for gzip framing only.
-class GzipInflater {
-public:
-    GzipInflater() { status_ = inflateInit2(&stream_, 16 + MAX_WBITS); }
-    ~GzipInflater() {
-        if (status_ == Z_OK) inflateEnd(&stream_);
-    }
-    GzipInflater(const GzipInflater&) = delete;
-    GzipInflater& operator=(const GzipInflater&) = delete;
-
-    [[nodiscard]] int init_status() const { return status_; }
-    z_stream& stream() { return stream_; }
-
-private:
-    z_stream stream_{};
-    int status_ = Z_STREAM_ERROR;
-};
+constexpr std::size_t OUTPUT_BLOCK_SIZE = 65536;
 
 std::string reason_of(const z_stream& stream, int code) {
     if (stream.msg != nullptr) return stream.msg;
@@ -35,57 +19,95 @@ std::string reason_of(const z_stream& stream, int code) {
 
 }  // namespace
 
-std::optional<std::string> try_decompress_gzip(std::string_view compressed, std::uint64_t max_size,
-                                               std::string& error) {
-    if (compressed.empty()) return std::string();
-    GzipInflater inflater;
-    if (inflater.init_status() != Z_OK) {
-        error = zError(inflater.init_status());
-        return std::nullopt;
+// A zlib stream set up for gzip framing only, with its output block.
+struct GzipStreamDecoder::Stream {
+    Stream() : status(inflateInit2(&stream, 16 + MAX_WBITS)), block(OUTPUT_BLOCK_SIZE) {}
+    ~Stream() {
+        if (status == Z_OK) inflateEnd(&stream);
     }
-    z_stream& stream = inflater.stream();
-    std::string output;
-    std::array<unsigned char, 65536> buffer{};
-    std::string_view remaining = compressed;
-    bool member_ended = false;
-    while (!remaining.empty()) {
-        const auto chunk = std::min<std::size_t>(remaining.size(), std::numeric_limits<uInt>::max());
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    z_stream stream{};
+    int status;
+    std::vector<unsigned char> block;
+};
+
+GzipStreamDecoder::GzipStreamDecoder(IContentSink& output, std::uint64_t max_size)
+    : output_(output), max_size_(max_size), stream_(std::make_unique<Stream>()) {
+    if (stream_->status != Z_OK) static_cast<void>(fail(Failure::DATA, zError(stream_->status)));
+}
+
+GzipStreamDecoder::~GzipStreamDecoder() = default;
+
+std::optional<std::string> GzipStreamDecoder::fail(Failure kind, std::string reason) {
+    failure_ = kind;
+    failure_reason_ = std::move(reason);
+    return failure_reason_;
+}
+
+std::optional<std::string> GzipStreamDecoder::try_feed(std::string_view compressed) {
+    if (failure_ != Failure::NONE) return failure_reason_;
+    z_stream& stream = stream_->stream;
+    std::vector<unsigned char>& block = stream_->block;
+    while (!compressed.empty()) {
+        has_input_ = true;
+        if (member_ended_) {
+            // Another member follows, as in concatenated gzip files.
+            inflateReset(&stream);
+            member_ended_ = false;
+        }
+        const auto chunk = std::min<std::size_t>(compressed.size(), std::numeric_limits<uInt>::max());
         // zlib does not write through next_in; its interface merely lacks const.
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(remaining.data()));
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
         stream.avail_in = static_cast<uInt>(chunk);
-        member_ended = false;
-        int code = Z_OK;
         do {
-            stream.next_out = buffer.data();
-            stream.avail_out = static_cast<uInt>(buffer.size());
-            code = inflate(&stream, Z_NO_FLUSH);
+            stream.next_out = block.data();
+            stream.avail_out = static_cast<uInt>(block.size());
+            const int code = inflate(&stream, Z_NO_FLUSH);
             if (code != Z_OK && code != Z_STREAM_END && code != Z_BUF_ERROR) {
-                error = reason_of(stream, code);
-                return std::nullopt;
+                return fail(Failure::DATA, reason_of(stream, code));
             }
-            const std::size_t produced = buffer.size() - stream.avail_out;
-            if (produced > max_size - output.size()) {
-                error = size_limit_message("Decompressed data", max_size);
-                return std::nullopt;
+            const std::size_t produced = block.size() - stream.avail_out;
+            if (produced > max_size_ - output_size_) {
+                return fail(Failure::SIZE_LIMIT, size_limit_message("Decompressed data", max_size_));
             }
-            output.append(reinterpret_cast<const char*>(buffer.data()), produced);
+            output_size_ += produced;
+            if (produced > 0) {
+                if (auto error = output_.try_write({reinterpret_cast<const char*>(block.data()), produced})) {
+                    return fail(Failure::OUTPUT, std::move(*error));
+                }
+            }
             if (code == Z_STREAM_END) {
-                member_ended = true;
+                member_ended_ = true;
                 break;
             }
             if (code == Z_BUF_ERROR && stream.avail_in == 0) break;
         } while (stream.avail_in > 0 || stream.avail_out == 0);
-        remaining.remove_prefix(chunk - stream.avail_in);
-        if (member_ended && !remaining.empty()) {
-            // Another member follows, as in concatenated gzip files.
-            inflateReset(&stream);
-        }
+        compressed.remove_prefix(chunk - stream.avail_in);
     }
-    if (!member_ended) {
-        error = "compressed data ended before the end of the gzip stream";
+    return std::nullopt;
+}
+
+std::optional<std::string> GzipStreamDecoder::try_finish() {
+    if (failure_ != Failure::NONE) return failure_reason_;
+    if (has_input_ && !member_ended_) {
+        return fail(Failure::DATA, "compressed data ended before the end of the gzip stream");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> try_decompress_gzip(std::string_view compressed, std::uint64_t max_size,
+                                               std::string& error) {
+    StringContentSink output;
+    GzipStreamDecoder decoder(output, max_size);
+    auto failure = decoder.try_feed(compressed);
+    if (!failure) failure = decoder.try_finish();
+    if (failure) {
+        error = std::move(*failure);
         return std::nullopt;
     }
-    return output;
+    return output.take();
 }
 
 std::uint64_t gzip_size_bound(std::uint64_t max_size) {

@@ -32,11 +32,12 @@ std::optional<std::uint64_t> parse_length(std::string_view text) {
 
 }  // namespace
 
-HttpResponse::HttpResponse(const ScrapeProgressCallback& progress_callback, std::uint64_t max_content_size)
-    : progress_callback_(progress_callback), max_content_size_(max_content_size) {}
+HttpResponse::HttpResponse(const ScrapeProgressCallback& progress_callback, std::uint64_t max_content_size,
+                           IContentSink* body_sink)
+    : progress_callback_(progress_callback), max_content_size_(max_content_size), body_sink_(body_sink) {}
 
 void HttpResponse::on_header_line(std::string_view line) {
-    if (limit_error_) return;
+    if (stop_reason()) return;
     // Trailers of a chunked body count too.
     head_size_ += line.size();
     if (head_size_ > MAX_HEAD_SIZE) {
@@ -79,9 +80,7 @@ void HttpResponse::on_header_line(std::string_view line) {
 
 void HttpResponse::begin_body() {
     head_complete_ = true;
-    const auto encoding = header("Content-Encoding");
-    max_body_size_ = encoding && encoding->find("gzip") != std::string::npos ? gzip_size_bound(max_content_size_)
-                                                                             : max_content_size_;
+    max_body_size_ = is_gzip_encoded() ? gzip_size_bound(max_content_size_) : max_content_size_;
     const auto length = declared_length();
     if (length && *length > max_body_size_) {
         limit_error_ = size_limit_message("Response", max_body_size_);
@@ -95,7 +94,7 @@ void HttpResponse::begin_body() {
 }
 
 void HttpResponse::on_body_data(std::string_view data) {
-    if (limit_error_) return;
+    if (stop_reason()) return;
     // Counted before it is kept, so that no more than the limit is ever held.
     if (data.size() > max_body_size_ - body_size_) {
         limit_error_ = size_limit_message("Response", max_body_size_);
@@ -104,7 +103,12 @@ void HttpResponse::on_body_data(std::string_view data) {
     body_size_ += data.size();
     // Only a successful body is kept; others are read to keep the connection usable.
     if (status_ != 200) return;
-    body_ += data;
+    if (body_sink_ == nullptr) {
+        body_ += data;
+    } else if (auto error = body_sink_->try_write(data)) {
+        sink_error_ = std::move(error);
+        return;
+    }
     if (progress_) progress_->add_received(data.size());
 }
 
@@ -115,6 +119,11 @@ void HttpResponse::on_body_end() {
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
     if (const std::string* value = headers_.try_get(lower_ascii(name))) return *value;
     return std::nullopt;
+}
+
+bool HttpResponse::is_gzip_encoded() const {
+    const auto encoding = header("Content-Encoding");
+    return encoding && encoding->find("gzip") != std::string::npos;
 }
 
 std::optional<std::uint64_t> HttpResponse::declared_length() const {

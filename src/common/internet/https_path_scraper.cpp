@@ -6,8 +6,8 @@
 #include <exception>
 #include <utility>
 
-#include "common/internet/gzip_decompression.hpp"
 #include "common/internet/http_response.hpp"
+#include "common/internet/response_body_sink.hpp"
 #include "common/internet/transfer_watch.hpp"
 #include "common/system/platform.hpp"
 #include "common/util/number_text.hpp"
@@ -31,7 +31,7 @@ std::size_t on_header_data(char* data, std::size_t size, std::size_t count, void
         response.callback_error = std::current_exception();
         return 0;
     }
-    return response.limit_error() ? 0 : size * count;
+    return response.stop_reason() ? 0 : size * count;
 }
 
 std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* user_data) {
@@ -42,16 +42,29 @@ std::size_t on_body_data(char* data, std::size_t size, std::size_t count, void* 
         response.callback_error = std::current_exception();
         return 0;
     }
-    return response.limit_error() ? 0 : size * count;
+    return response.stop_reason() ? 0 : size * count;
 }
 
-// Called often while data moves and about once a second while it does not; non-zero stops
-// the transfer.
-int on_transfer_progress(void* user_data, curl_off_t /*download_total*/, curl_off_t download_now,
+// What the progress function watches during one transfer.
+struct TransferGuard {
+    TransferWatch watch;
+    const std::stop_token& stop_token;
+    bool is_cancelled = false;
+};
+
+// Called often while data moves and about once a second while it does not (connecting
+// included); non-zero stops the transfer.
+int on_transfer_progress(void* user_data, curl_off_t download_total, curl_off_t download_now,
                          curl_off_t /*upload_total*/, curl_off_t /*upload_now*/) {
-    auto& watch = *static_cast<TransferWatch*>(user_data);
+    auto& guard = *static_cast<TransferGuard*>(user_data);
+    if (guard.stop_token.stop_requested()) {
+        guard.is_cancelled = true;
+        return 1;
+    }
     const auto received = download_now > 0 ? static_cast<std::uint64_t>(download_now) : std::uint64_t{0};
-    return watch.check(std::chrono::steady_clock::now(), received) ? 1 : 0;
+    const auto total =
+        download_total > 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(download_total)) : std::nullopt;
+    return guard.watch.check(std::chrono::steady_clock::now(), received, total) ? 1 : 0;
 }
 
 constexpr std::chrono::seconds DEADLINE_BACKSTOP_DELAY{2};
@@ -131,27 +144,34 @@ HttpsPathScraper::Connection HttpsPathScraper::open_connection() {
     return connection;
 }
 
-ScrapeResult HttpsPathScraper::try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback,
-                                               std::uint64_t max_content_size) {
+ScrapeResult HttpsPathScraper::try_scrape_path_into(std::string_view path, IContentSink& sink,
+                                                    const ScrapeProgressCallback& progress_callback,
+                                                    std::uint64_t max_content_size, const std::stop_token& stop_token) {
     error_buffer_[0] = '\0';
+    const auto cancelled = [] { return ScrapeResult::failure(std::string(FETCH_CANCELLED_MESSAGE)); };
     if (!connection_) {
-        throttle_.apply_throttle_delay();
+        throttle_.apply_throttle_delay(stop_token);
+        if (stop_token.stop_requested()) return cancelled();
         report(progress_callback, "Connecting to " + in_quotes(host_port()));
         connection_ = open_connection();
         if (!connection_) return ScrapeResult::failure("Cannot set up a connection to " + in_quotes(host_port()));
     }
-    throttle_.apply_throttle_delay();
+    throttle_.apply_throttle_delay(stop_token);
+    if (stop_token.stop_requested()) return cancelled();
     report(progress_callback, "Sending GET request " + in_quotes(path));
 
     const std::string host_in_url = host_.find(':') == std::string::npos ? host_ : "[" + host_ + "]";
     const std::string url = "https://" + host_in_url + ":" + std::to_string(port_) + request_target(path);
-    HttpResponse response(progress_callback, max_content_size);
-    TransferWatch watch(options_.transfer_limits, std::chrono::steady_clock::now());
+    ResponseBodySink body(sink, max_content_size);
+    HttpResponse response(progress_callback, max_content_size, &body);
+    body.watch(response);
+    TransferGuard guard{.watch = TransferWatch(options_.transfer_limits, std::chrono::steady_clock::now()),
+                        .stop_token = stop_token};
     CURL* handle = connection_.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &guard);
     const CURLcode code = curl_easy_perform(handle);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
@@ -160,19 +180,22 @@ ScrapeResult HttpsPathScraper::try_scrape_path(std::string_view path, const Scra
         disconnect();
         std::rethrow_exception(response.callback_error);
     }
-    // A transfer stopped at a limit leaves the connection in the middle of a response.
+    // A transfer stopped early leaves the connection in the middle of a response.
+    if (guard.is_cancelled) {
+        disconnect();
+        return cancelled();
+    }
     const std::optional<std::string>& stop_reason =
-        response.limit_error() ? response.limit_error() : watch.stop_reason();
+        response.stop_reason() ? response.stop_reason() : guard.watch.stop_reason();
     if (stop_reason) {
         disconnect();
         return ScrapeResult::failure(*stop_reason);
     }
-    return finish_response(response, code, progress_callback, max_content_size);
+    return finish_response(response, body, code, progress_callback);
 }
 
-ScrapeResult HttpsPathScraper::finish_response(HttpResponse& response, int code,
-                                               const ScrapeProgressCallback& progress_callback,
-                                               std::uint64_t max_content_size) {
+ScrapeResult HttpsPathScraper::finish_response(HttpResponse& response, ResponseBodySink& body, int code,
+                                               const ScrapeProgressCallback& progress_callback) {
     if (!response.head_complete()) {
         std::string message = error_text(code);
         disconnect();
@@ -201,32 +224,27 @@ ScrapeResult HttpsPathScraper::finish_response(HttpResponse& response, int code,
         response.on_body_end();
     } else if (code == CURLE_PARTIAL_FILE) {
         // A body cut short is kept as far as it came; the checks of its users decide.
-        report(progress_callback, "Received partial " + with_thousands_commas(std::uint64_t{response.body().size()}) + " bytes");
+        report(progress_callback, "Received partial " + with_thousands_commas(response.body_size()) + " bytes");
         disconnect();
     } else {
         std::string message = error_text(code);
         disconnect();
         return ScrapeResult::failure(std::move(message));
     }
-    std::string content = response.take_body();
     const auto content_type = response.header("Content-Type");
     const auto content_encoding = response.header("Content-Encoding");
-    report(progress_callback, "Received " + with_thousands_commas(std::uint64_t{content.size()}) + " bytes of type " +
+    report(progress_callback, "Received " + with_thousands_commas(response.body_size()) + " bytes of type " +
                                   in_quotes(content_type.value_or("unspecified")) + " encoded as " +
                                   in_quotes(content_encoding.value_or("unspecified")));
     if (response.header("Connection") == "close") {
         report(progress_callback, "Disconnecting from " + in_quotes(host_port()) + " at request of server");
         disconnect();
     }
-    if (content_encoding && content_encoding->find("gzip") != std::string::npos) {
-        std::string error;
-        auto decompressed = try_decompress_gzip(content, max_content_size, error);
-        if (!decompressed) return ScrapeResult::failure(std::move(error));
-        report(progress_callback,
-               "Decompressed data is " + with_thousands_commas(std::uint64_t{decompressed->size()}) + " bytes");
-        content = std::move(*decompressed);
+    if (auto error = body.try_finish()) return ScrapeResult::failure(std::move(*error));
+    if (const auto decompressed = body.decompressed_size()) {
+        report(progress_callback, "Decompressed data is " + with_thousands_commas(*decompressed) + " bytes");
     }
-    return ScrapeResult::success(std::move(content));
+    return ScrapeResult::success({});
 }
 
 void HttpsPathScraper::close(const ScrapeCloseCallback& close_callback) {

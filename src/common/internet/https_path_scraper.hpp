@@ -11,11 +11,12 @@
 namespace torvix {
 
 class HttpResponse;
+class ResponseBodySink;
 
 // Fetches over HTTPS from one host and port, keeping the connection open between fetches.
 // Redirects are reported, not followed, so that the caller decides about each target. Every
-// fetch ends at its size limit, its deadline or a stretch below the lowest speed, each with
-// its own line.
+// fetch ends at its size limit, its deadline, a stretch below the lowest speed, a pace that
+// cannot meet the deadline or a requested stop, each with its own line.
 class HttpsPathScraper final : public IPathScraper {
 public:
     HttpsPathScraper(std::string host, int port, const UrlScraperOptions& options);
@@ -23,8 +24,10 @@ public:
     HttpsPathScraper(const HttpsPathScraper&) = delete;
     HttpsPathScraper& operator=(const HttpsPathScraper&) = delete;
 
-    ScrapeResult try_scrape_path(std::string_view path, const ScrapeProgressCallback& progress_callback = {},
-                                 std::uint64_t max_content_size = MAX_DOCUMENT_SIZE) override;
+    ScrapeResult try_scrape_path_into(std::string_view path, IContentSink& sink,
+                                      const ScrapeProgressCallback& progress_callback = {},
+                                      std::uint64_t max_content_size = MAX_DOCUMENT_SIZE,
+                                      const std::stop_token& stop_token = {}) override;
     void close(const ScrapeCloseCallback& close_callback = {}) override;
 
     [[nodiscard]] bool is_connected() const { return connection_ != nullptr; }
@@ -41,8 +44,8 @@ private:
     [[nodiscard]] Connection open_connection();
     [[nodiscard]] std::string host_port() const;
     [[nodiscard]] std::string error_text(int code) const;
-    ScrapeResult finish_response(HttpResponse& response, int code, const ScrapeProgressCallback& progress_callback,
-                                 std::uint64_t max_content_size);
+    ScrapeResult finish_response(HttpResponse& response, ResponseBodySink& body, int code,
+                                 const ScrapeProgressCallback& progress_callback);
     void disconnect() { connection_.reset(); }
 
     std::string host_;

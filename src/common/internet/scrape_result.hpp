@@ -36,6 +36,9 @@ struct ScrapeResult {
     }
 };
 
+// The line of a fetch that a requested stop ended.
+inline constexpr std::string_view FETCH_CANCELLED_MESSAGE = "Fetch cancelled";
+
 // The line of a fetch whose content passed its limit, `what` naming the content.
 inline std::string size_limit_message(std::string_view what, std::uint64_t limit) {
     return std::string(what) + " exceeds the size limit of " + with_thousands_commas(limit) + " bytes";

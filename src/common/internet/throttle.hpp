@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stop_token>
 
 namespace torvix {
 
@@ -21,11 +22,14 @@ struct ThrottleClock {
 class Throttle {
 public:
     static constexpr std::chrono::milliseconds MINIMUM_INTERVAL{1500};
+    // How soon a wait that can be stopped sees the stop.
+    static constexpr std::chrono::milliseconds STOP_CHECK_INTERVAL{100};
 
     explicit Throttle(ThrottleClock clock = ThrottleClock::system());
 
-    // Sleeps until the next pacing point is due, then marks a pacing point now.
-    void apply_throttle_delay();
+    // Sleeps until the next pacing point is due, then marks a pacing point now. A stop requested
+    // meanwhile ends the wait early.
+    void apply_throttle_delay(const std::stop_token& stop_token = {});
 
 private:
     ThrottleClock clock_;

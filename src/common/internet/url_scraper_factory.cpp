@@ -12,4 +12,9 @@ std::unique_ptr<IUrlScraperPool> UrlScraperFactory::new_pool(ScrapeCloseCallback
     return std::make_unique<UrlScraperPool>(options_, std::move(close_callback));
 }
 
+std::unique_ptr<IUrlScraperPool> UrlScraperFactory::new_stoppable_pool(ScrapeCloseCallback close_callback,
+                                                                       std::stop_token stop_token) const {
+    return std::make_unique<UrlScraperPool>(options_, std::move(close_callback), std::move(stop_token));
+}
+
 }  // namespace torvix

@@ -14,6 +14,8 @@ public:
     explicit UrlScraperFactory(UrlScraperOptions options = {});
 
     [[nodiscard]] std::unique_ptr<IUrlScraperPool> new_pool(ScrapeCloseCallback close_callback = {}) const override;
+    [[nodiscard]] std::unique_ptr<IUrlScraperPool> new_stoppable_pool(ScrapeCloseCallback close_callback,
+                                                                      std::stop_token stop_token) const override;
 
 private:
     UrlScraperOptions options_;

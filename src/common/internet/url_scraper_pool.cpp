@@ -23,8 +23,9 @@ std::optional<std::string> refusal_of_redirection(std::string_view from_url, std
 
 }  // namespace
 
-UrlScraperPool::UrlScraperPool(UrlScraperOptions options, ScrapeCloseCallback close_callback)
-    : options_(std::move(options)), close_callback_(std::move(close_callback)) {}
+UrlScraperPool::UrlScraperPool(UrlScraperOptions options, ScrapeCloseCallback close_callback,
+                               std::stop_token stop_token)
+    : options_(std::move(options)), close_callback_(std::move(close_callback)), stop_token_(std::move(stop_token)) {}
 
 UrlScraperPool::~UrlScraperPool() {
     try {
@@ -37,10 +38,21 @@ UrlScraperPool::~UrlScraperPool() {
 
 ScrapeResult UrlScraperPool::try_scrape_url(std::string_view url, const ScrapeProgressCallback& progress_callback,
                                             std::optional<std::uint64_t> max_content_size) {
+    StringContentSink sink;
+    ScrapeResult result = try_scrape_url_into(url, sink, progress_callback, max_content_size);
+    if (result.succeeded()) result.content = sink.take();
+    return result;
+}
+
+ScrapeResult UrlScraperPool::try_scrape_url_into(std::string_view url, IContentSink& sink,
+                                                 const ScrapeProgressCallback& progress_callback,
+                                                 std::optional<std::uint64_t> max_content_size) {
     const std::uint64_t size_limit = max_content_size.value_or(options_.max_document_size);
     std::string current_url(url);
     for (int redirection_count = 0; redirection_count < MAXIMUM_REDIRECTIONS; ++redirection_count) {
-        ScrapeResult result = try_scrape_once(current_url, progress_callback, size_limit);
+        if (stop_token_.stop_requested()) return ScrapeResult::failure(std::string(FETCH_CANCELLED_MESSAGE));
+        // Only a successful response writes to the sink, so a redirect leaves it as it was.
+        ScrapeResult result = try_scrape_once(current_url, sink, progress_callback, size_limit);
         if (result.succeeded() || !result.redirection_url) return result;
         if (progress_callback) progress_callback(result.error_message, std::nullopt);
         if (auto refusal = refusal_of_redirection(current_url, *result.redirection_url)) {
@@ -51,7 +63,8 @@ ScrapeResult UrlScraperPool::try_scrape_url(std::string_view url, const ScrapePr
     return ScrapeResult::failure("Maximum redirections of " + std::to_string(MAXIMUM_REDIRECTIONS) + " reached");
 }
 
-ScrapeResult UrlScraperPool::try_scrape_once(std::string_view url, const ScrapeProgressCallback& progress_callback,
+ScrapeResult UrlScraperPool::try_scrape_once(std::string_view url, IContentSink& sink,
+                                             const ScrapeProgressCallback& progress_callback,
                                              std::uint64_t max_content_size) {
     const SplitUrl parts = split_url(url);
     FetcherKey key{parts.scheme, parts.authority};
@@ -63,7 +76,7 @@ ScrapeResult UrlScraperPool::try_scrape_once(std::string_view url, const ScrapeP
         map_of_path_scrapers_.set(key, std::move(created));
         path_scraper = map_of_path_scrapers_.try_get(key);
     }
-    return (*path_scraper)->try_scrape_path(parts.rest, progress_callback, max_content_size);
+    return (*path_scraper)->try_scrape_path_into(parts.rest, sink, progress_callback, max_content_size, stop_token_);
 }
 
 std::unique_ptr<IPathScraper> UrlScraperPool::try_create_path_scraper(const SplitUrl& parts, std::string& error) const {

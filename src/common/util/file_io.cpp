@@ -83,45 +83,71 @@ std::optional<std::string> try_read_file(const std::filesystem::path& path, std:
     }
 }
 
-void write_file_atomically(const std::filesystem::path& path, std::string_view content, LinkHandling links,
-                           std::optional<std::filesystem::perms> permissions) {
-    const std::filesystem::path target = links == LinkHandling::WRITE_THROUGH_LINK ? resolve_links(path) : path;
-    const mode_t mode = mode_for(target, permissions);
-    std::filesystem::path temp_template = target;
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path, LinkHandling links,
+                                   std::optional<std::filesystem::perms> permissions)
+    : target_(links == LinkHandling::WRITE_THROUGH_LINK ? resolve_links(path) : path),
+      mode_(mode_for(target_, permissions)) {
+    std::filesystem::path temp_template = target_;
     temp_template += TEMP_INFIX;
     temp_template += "XXXXXX";
-    std::string temp_name = temp_template.string();
-    const int fd = mkstemp(temp_name.data());
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "create " + temp_name);
-    const auto fail = [&](const char* what) {
-        const int saved_errno = errno;
-        close(fd);
-        unlink(temp_name.c_str());
-        throw std::system_error(saved_errno, std::generic_category(), what);
-    };
-    const char* data = content.data();
-    std::size_t remaining = content.size();
+    temp_name_ = temp_template.string();
+    fd_ = mkstemp(temp_name_.data());
+    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "create " + temp_name_);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ < 0) return;
+    close(fd_);
+    unlink(temp_name_.c_str());
+}
+
+void AtomicFileWriter::fail(const char* what) {
+    const int saved_errno = errno;
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    unlink(temp_name_.c_str());
+    throw std::system_error(saved_errno, std::generic_category(), what);
+}
+
+void AtomicFileWriter::write(std::string_view data) {
+    if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "write");
+    const char* next = data.data();
+    std::size_t remaining = data.size();
     while (remaining > 0) {
-        const ssize_t written = ::write(fd, data, remaining);
+        const ssize_t written = ::write(fd_, next, remaining);
         if (written < 0) {
             if (errno == EINTR) continue;
             fail("write");
         }
-        data += written;
+        next += written;
         remaining -= static_cast<std::size_t>(written);
     }
+}
+
+void AtomicFileWriter::commit() {
+    if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "commit");
     // mkstemp makes owner-only files.
-    if (fchmod(fd, mode) != 0) fail("chmod");
-    if (fsync(fd) != 0) fail("fsync");
+    if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0) fail("chmod");
+    if (fsync(fd_) != 0) fail("fsync");
+    const int fd = fd_;
+    fd_ = -1;
     if (close(fd) != 0) {
-        unlink(temp_name.c_str());
-        throw std::system_error(errno, std::generic_category(), "close");
-    }
-    if (std::rename(temp_name.c_str(), target.c_str()) != 0) {
         const int saved_errno = errno;
-        unlink(temp_name.c_str());
+        unlink(temp_name_.c_str());
+        throw std::system_error(saved_errno, std::generic_category(), "close");
+    }
+    if (std::rename(temp_name_.c_str(), target_.c_str()) != 0) {
+        const int saved_errno = errno;
+        unlink(temp_name_.c_str());
         throw std::system_error(saved_errno, std::generic_category(), "rename");
     }
+}
+
+void write_file_atomically(const std::filesystem::path& path, std::string_view content, LinkHandling links,
+                           std::optional<std::filesystem::perms> permissions) {
+    AtomicFileWriter writer(path, links, permissions);
+    writer.write(content);
+    writer.commit();
 }
 
 std::optional<std::string> try_find_write_refusal(const std::filesystem::path& path) {

@@ -19,6 +19,32 @@ enum class LinkHandling {
     WRITE_THROUGH_LINK,  // the link's final target is written and the link stays
 };
 
+// A file written in pieces through a temporary file in the same directory ("{name}.tmp-" and six
+// letters or digits), which takes the file's place only on `commit`; dropped before that, the
+// temporary is removed. So a large file is never held whole, and an interrupted write never
+// leaves a half-written file. The file keeps its permissions, or gets `permissions` when given,
+// or those of a plain new file. Throws std::system_error on failure.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const std::filesystem::path& path, LinkHandling links = LinkHandling::REPLACE_LINK,
+                              std::optional<std::filesystem::perms> permissions = std::nullopt);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    void write(std::string_view data);
+    // Flushes the data to the disk and moves the file into its place; nothing can be written after.
+    void commit();
+
+private:
+    [[noreturn]] void fail(const char* what);
+
+    std::filesystem::path target_;
+    std::string temp_name_;
+    unsigned int mode_ = 0;
+    int fd_ = -1;
+};
+
 // Writes the file through a temporary file in the same directory and a rename, so that an
 // interrupted write never leaves a half-written file. The file keeps its permissions, or gets
 // `permissions` when given, or those of a plain new file. Throws std::system_error on failure.

@@ -1,8 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -39,21 +44,24 @@ protected:
         app.write("torvix", "exe");
         app.write("user-config.json", "{\"settings\": 1}");
         app.write("user-variables.json", "{\"a\": 1}");
-        const std::vector<updater_test::Release> releases{
-            {"1.0.0", {{"torvix", "exe", true}}, {{1, "user-config.json"}}, {}},
-            {"1.1.0",
-             {{"torvix", "exe", true}, {"data.bin", server_pattern(ASSET_SIZE)}},
-             {{1, "user-config.json"}},
-             {}}};
         local = updater_test::load_local_manifest(
             updater_test::local_manifest_json({"main", "1.0.0", {"torvix"}, {{1, "user-config.json"}}}));
+        use_data_size(ASSET_SIZE);
+    }
+
+    // The update's data.bin: the first `size` bytes of the server's pattern.
+    void use_data_size(std::size_t size) {
+        data_size = size;
+        const std::vector<updater_test::Release> releases{
+            {"1.0.0", {{"torvix", "exe", true}}, {{1, "user-config.json"}}, {}},
+            {"1.1.0", {{"torvix", "exe", true}, {"data.bin", server_pattern(size)}}, {{1, "user-config.json"}}, {}}};
         manifest = updater_test::load_version_manifest(updater_test::version_manifest_json({{"main", releases}}));
     }
 
     // Plans and prepares with data.bin's asset at `asset_url` with the size `asset_size`; the
     // preparation's error, or nothing.
     std::optional<std::string> prepare(const std::string& update_directory_url, const std::string& asset_url,
-                                       std::int64_t asset_size) {
+                                       std::int64_t asset_size, std::stop_token stop_token = {}) {
         const OrderedJson register_json{{"format", 2},
                                         {"versionManifestUri", "versions.json"},
                                         {"assetRegister",
@@ -83,6 +91,7 @@ protected:
                 .temp_directory = *temp,
                 .scraper_factory = factory,
                 .printer = printer,
+                .stop_token = std::move(stop_token),
             }));
         } catch (const PrepareUpdateError& error) {
             return error.what();
@@ -90,7 +99,7 @@ protected:
         return std::nullopt;
     }
 
-    static std::string data_digest() { return sha3_224_hex(server_pattern(ASSET_SIZE)); }
+    [[nodiscard]] std::string data_digest() const { return sha3_224_hex(server_pattern(data_size)); }
 
     [[nodiscard]] bool asset_stored() const { return std::filesystem::exists(temp->path_of(data_digest())); }
 
@@ -102,6 +111,7 @@ protected:
         return UrlScraperFactory(options);
     }
 
+    std::size_t data_size = ASSET_SIZE;
     const internet_test::InternetTestServer server;
     ScratchDirectory scratch;
     ScratchDirectory app;
@@ -173,6 +183,69 @@ TEST_F(PrepareUpdateDownloadTest, AssetsComeOnlyFromAllowedPlacesAndNoLargerThan
         EXPECT_EQ(app.read("user-variables.json"), "{\"a\": 1}");
         EXPECT_FALSE(app.exists("data.bin"));
     }
+}
+
+TEST_F(PrepareUpdateDownloadTest, AnAssetIsStreamedToItsFileWhileItsDigestIsTaken) {
+    // Larger than any one piece of the transfer.
+    constexpr std::size_t LARGE_SIZE = 3'000'000;
+    use_data_size(LARGE_SIZE);
+    const std::string https_directory = server.url("/update/directory.json");
+    files.write("data.bin", server_pattern(LARGE_SIZE));
+    for (const auto& [directory_url, asset_url] :
+         {std::pair{https_directory, server.url("/large?size=3000000")},
+          std::pair{files.url_of("directory.json"), files.url_of("data.bin")}}) {
+        SCOPED_TRACE(asset_url);
+        ASSERT_EQ(prepare(directory_url, asset_url, LARGE_SIZE), std::nullopt);
+        EXPECT_TRUE(scratch.read(temp->path_of(data_digest())) == server_pattern(LARGE_SIZE));
+        // Nothing half written is left beside the stored files.
+        for (const auto& entry : std::filesystem::directory_iterator(temp->path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        }
+    }
+    // An asset of the right size whose digest is wrong is not stored, not even in part.
+    const std::string other_content(LARGE_SIZE, 'x');
+    files.write("other.bin", other_content);
+    EXPECT_EQ(prepare(files.url_of("directory.json"), files.url_of("other.bin"), LARGE_SIZE),
+              "Asset '" + data_digest() + "' for file 'data.bin' integrity failure: Actual '" +
+                  sha3_224_hex(other_content) + "'");
+    EXPECT_FALSE(asset_stored());
+}
+
+TEST_F(PrepareUpdateDownloadTest, AnAssetLargerThanTheFreeSpaceIsRefusedBeforeItsDownload) {
+    // The server would send without end, declaring four exbibytes.
+    constexpr std::int64_t HUGE_SIZE = std::int64_t{1} << 62;
+    const auto error =
+        prepare(server.url("/update/directory.json"), server.url("/endless?declared=4611686018427387904"), HUGE_SIZE);
+    EXPECT_THAT(error.value_or(""),
+                testing::AllOf(testing::StartsWith("Asset '" + data_digest() +
+                                                   "' for file 'data.bin' needs 4,611,686,018,427,387,904 bytes, "
+                                                   "but only "),
+                               testing::EndsWith(" bytes are free in '" + temp->path().string() + "'")));
+    EXPECT_FALSE(asset_stored());
+    EXPECT_THAT(printer.text(), testing::Not(testing::HasSubstr("Sending GET request"))) << "nothing was fetched";
+}
+
+TEST_F(PrepareUpdateDownloadTest, AStopEndsASlowDownloadAndThePreparationWithinAboutASecond) {
+    // 1,100 bytes a second: fast enough for the lowest speed, far too slow for a mebibyte.
+    constexpr std::size_t SLOW_SIZE = 1'000'000;
+    use_data_size(SLOW_SIZE);
+    std::stop_source stop;
+    auto preparation = std::async(std::launch::async, [&] {
+        return prepare(server.url("/update/directory.json"), server.url("/slow?rate=1100&size=1000000"), SLOW_SIZE,
+                       stop.get_token());
+    });
+    // Planning, connecting and the first bytes, well within the deadline of 20 seconds.
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(preparation.wait_for(0s), std::future_status::timeout) << "the preparation ended by itself";
+    const auto stop_time = std::chrono::steady_clock::now();
+    stop.request_stop();
+    ASSERT_EQ(preparation.wait_for(20s), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - stop_time, 5s);
+    const auto url = server.url("/slow?rate=1100&size=1000000");
+    EXPECT_EQ(preparation.get(), "Asset '" + data_digest() + "' for file 'data.bin' with URL '" + url +
+                                     "' download error: Fetch cancelled");
+    EXPECT_FALSE(std::filesystem::exists(temp->path())) << "a stopped preparation leaves no temp directory";
+    EXPECT_FALSE(app.exists("data.bin"));
 }
 
 }  // namespace

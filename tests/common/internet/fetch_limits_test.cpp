@@ -3,9 +3,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -125,6 +130,124 @@ TEST_F(FetchLimitsTest, AGzipBombTakesNoMoreMemoryThanItsLimit) {
     const ScrapeResult result = pool.try_scrape_url(server().url("/gzip-bomb?members=1024"), {}, 4'194'304);
     EXPECT_EQ(result.error_message, "Decompressed data exceeds the size limit of 4,194,304 bytes");
     EXPECT_LT(peak_resident_bytes() - peak_before, std::uint64_t{256} << 20);
+}
+
+// Keeps what a fetch hands it, noting its largest piece; refuses what would pass `capacity`.
+struct PieceRecorder final : IContentSink {
+    explicit PieceRecorder(std::size_t capacity = SIZE_MAX) : capacity(capacity) {}
+
+    std::optional<std::string> try_write(std::string_view data) override {
+        if (data.size() > capacity - content.size()) return "The recorder is full";
+        content += data;
+        largest_piece = std::max(largest_piece, data.size());
+        ++piece_count;
+        return std::nullopt;
+    }
+
+    std::size_t capacity;
+    std::string content;
+    std::size_t largest_piece = 0;
+    std::size_t piece_count = 0;
+};
+
+// The bytes that the test server's /large route sends: 0, 1, ... 250, 0, 1, ...
+std::string server_pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+TEST_F(FetchLimitsTest, ContentReachesItsSinkInPiecesAsItArrives) {
+    constexpr std::size_t SIZE = 3'000'000;
+    std::ofstream(directory.path() / "asset.bin", std::ios::binary) << server_pattern(SIZE);
+    struct Case {
+        const char* name;
+        std::string url;
+        std::string expected;
+        // The sink's room, and the error when it fills.
+        std::size_t capacity = SIZE_MAX;
+        std::optional<std::string> expected_error = std::nullopt;
+    };
+    const std::vector<Case> cases = {
+        {"over HTTPS", server().url("/large?size=3000000"), server_pattern(SIZE)},
+        {"gzip-encoded, decompressed on the way", server().url("/gzip-bomb?members=3"), std::string(3 << 20, '\0')},
+        {"from a file", "file://" + (directory.path() / "asset.bin").string(), server_pattern(SIZE)},
+        {"a sink that fills ends the fetch", server().url("/large?size=3000000"), "", 100'000, "The recorder is full"},
+        {"a sink that fills ends a file's copy", "file://" + (directory.path() / "asset.bin").string(), "", 100'000,
+         "The recorder is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UrlScraperPool pool(options());
+        PieceRecorder sink(c.capacity);
+        const ScrapeResult result = pool.try_scrape_url_into(c.url, sink, {}, std::uint64_t{4} << 20);
+        EXPECT_EQ(result.error_message, c.expected_error);
+        EXPECT_TRUE(result.content.empty()) << "the content goes to the sink alone";
+        if (!c.expected_error) {
+            EXPECT_TRUE(sink.content == c.expected) << sink.content.size() << " bytes";
+        }
+        // Never the whole body at once: it is handed on as it comes.
+        if (!c.expected_error) {
+            EXPECT_GT(sink.piece_count, 1U);
+        }
+        EXPECT_LE(sink.largest_piece, std::size_t{1} << 20);
+        EXPECT_EQ(pool.try_scrape_url(server().url("/text")).content, "Hello from the test server\n");
+    }
+}
+
+TEST_F(FetchLimitsTest, AStopEndsTheFetchInProgressWithinAboutASecond) {
+    // Limits far beyond the test's bounds, so that only the stop can end these fetches soon.
+    UrlScraperOptions slow_options = options();
+    slow_options.transfer_limits = TransferLimits{.deadline = 120s, .low_speed_limit = 0, .low_speed_time = 60s};
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> cases = {
+        {"a server sending 1,100 bytes a second", "/slow?rate=1100&size=1000000"},
+        {"a server that never answers", "/silent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stop;
+        UrlScraperPool pool(slow_options, {}, stop.get_token());
+        std::atomic<bool> request_sent = false;
+        const ScrapeProgressCallback progress = [&](const std::optional<std::string>& message, std::optional<int>) {
+            if (message && message->starts_with("Sending GET request")) request_sent = true;
+        };
+        auto fetch = std::async(std::launch::async,
+                                [&] { return pool.try_scrape_url(server().url(c.path), progress, 1'000'000); });
+        const auto started = std::chrono::steady_clock::now();
+        while (!request_sent && std::chrono::steady_clock::now() - started < 20s) std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(request_sent);
+        // Well into the transfer.
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_EQ(fetch.wait_for(0s), std::future_status::timeout) << "the fetch ended by itself";
+        const auto stop_time = std::chrono::steady_clock::now();
+        stop.request_stop();
+        ASSERT_EQ(fetch.wait_for(20s), std::future_status::ready);
+        EXPECT_LT(std::chrono::steady_clock::now() - stop_time, 5s);
+        const ScrapeResult result = fetch.get();
+        EXPECT_EQ(result.error_message, "Fetch cancelled");
+        EXPECT_TRUE(result.content.empty());
+        // The pool fetches nothing more once stopped.
+        EXPECT_EQ(pool.try_scrape_url(server().url("/text")).error_message, "Fetch cancelled");
+        EXPECT_EQ(pool.try_scrape_url("file:///etc/hostname").error_message, "Fetch cancelled");
+    }
+}
+
+TEST_F(FetchLimitsTest, AFetchThatCannotEndByItsDeadlineStopsOnceItsPaceIsKnown) {
+    // 1,100 bytes a second pass the lowest speed, but a mebibyte would take a quarter of an hour.
+    UrlScraperOptions paced_options = options();
+    paced_options.transfer_limits =
+        TransferLimits{.deadline = 60s, .low_speed_limit = 1024, .low_speed_time = 30s, .pace_grace = 2s};
+    UrlScraperPool pool(paced_options);
+    const auto started = std::chrono::steady_clock::now();
+    const ScrapeResult result = pool.try_scrape_url(server().url("/slow?rate=1100&size=1000000"), {}, 1'000'000);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_THAT(result.error_message.value_or(""),
+                testing::MatchesRegex("Transfer too slow to end by its deadline of 60 seconds: [0-9,]+ bytes still to "
+                                      "come at [0-9,]+ bytes per second"));
 }
 
 }  // namespace

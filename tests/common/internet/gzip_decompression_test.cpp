@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -109,6 +112,90 @@ TEST(GzipDecompressionTest, StopsAsSoonAsTheOutputPassesItsLimit) {
         } else {
             EXPECT_FALSE(result.has_value());
             EXPECT_EQ(error, std::get<std::string>(c.expected));
+        }
+    }
+}
+
+// Keeps what it is given, and the size of its largest piece; refuses anything past `capacity`.
+struct PieceRecorder final : IContentSink {
+    explicit PieceRecorder(std::size_t capacity = SIZE_MAX) : capacity(capacity) {}
+
+    std::optional<std::string> try_write(std::string_view data) override {
+        if (data.size() > capacity - content.size()) return "no room";
+        content += data;
+        largest_piece = std::max(largest_piece, data.size());
+        return std::nullopt;
+    }
+
+    std::size_t capacity;
+    std::string content;
+    std::size_t largest_piece = 0;
+};
+
+TEST(GzipStreamDecoderTest, GivesTheSameOutputHoweverTheInputIsCut) {
+    const std::string two_members = data_file("two_members.gz");
+    const std::string known = data_file("known_text.gz");
+    struct Case {
+        const char* name;
+        std::string compressed;
+        std::size_t piece_size;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"one byte at a time", known, 1, known_text()},
+        {"members cut anywhere", two_members, 7, "first member\nsecond member\n"},
+        {"all at once", two_members + known, SIZE_MAX, "first member\nsecond member\n" + known_text()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PieceRecorder output;
+        GzipStreamDecoder decoder(output, UNLIMITED);
+        for (std::size_t start = 0; start < c.compressed.size(); start += c.piece_size) {
+            ASSERT_EQ(decoder.try_feed(std::string_view(c.compressed).substr(start, c.piece_size)), std::nullopt);
+        }
+        EXPECT_EQ(decoder.try_finish(), std::nullopt);
+        EXPECT_EQ(output.content, c.expected);
+        EXPECT_EQ(decoder.output_size(), c.expected.size());
+    }
+}
+
+TEST(GzipStreamDecoderTest, HandsOnTheOutputInBlocksAndNamesWhatWentWrong) {
+    const std::string zeros_member = data_file("mebibyte_of_zeros.gz");
+    const std::string known = data_file("known_text.gz");
+    struct Case {
+        const char* name;
+        std::string compressed;
+        std::uint64_t max_size;
+        std::size_t sink_capacity;
+        GzipStreamDecoder::Failure expected_failure;
+        std::optional<std::string> expected_error;
+    };
+    const std::vector<Case> cases = {
+        {"two mebibytes of zeros", zeros_member + zeros_member, UNLIMITED, SIZE_MAX, GzipStreamDecoder::Failure::NONE,
+         std::nullopt},
+        {"not gzip", "plain text", UNLIMITED, SIZE_MAX, GzipStreamDecoder::Failure::DATA, "incorrect header check"},
+        {"cut short", known.substr(0, known.size() / 2), UNLIMITED, SIZE_MAX, GzipStreamDecoder::Failure::DATA,
+         "compressed data ended before the end of the gzip stream"},
+        {"past the limit", zeros_member, 1000, SIZE_MAX, GzipStreamDecoder::Failure::SIZE_LIMIT,
+         "Decompressed data exceeds the size limit of 1,000 bytes"},
+        {"refused by the sink", zeros_member, UNLIMITED, 100'000, GzipStreamDecoder::Failure::OUTPUT, "no room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PieceRecorder output(c.sink_capacity);
+        GzipStreamDecoder decoder(output, c.max_size);
+        auto error = decoder.try_feed(c.compressed);
+        if (!error) error = decoder.try_finish();
+        EXPECT_EQ(error, c.expected_error);
+        EXPECT_EQ(decoder.failure(), c.expected_failure);
+        // Never the whole output at once: the decoder holds one block at most.
+        EXPECT_LE(output.largest_piece, std::size_t{65536});
+        if (!c.expected_error) {
+            EXPECT_EQ(output.content, std::string(2 << 20, '\0'));
+        }
+        // A failure stays.
+        if (c.expected_error) {
+            EXPECT_EQ(decoder.try_feed(known), c.expected_error);
         }
     }
 }

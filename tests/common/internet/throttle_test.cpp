@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stop_token>
 #include <vector>
 
 #include "common/internet/internet_test_recorders.hpp"
@@ -58,6 +59,33 @@ TEST(ThrottleTest, ASleepThatEndsEarlyStillKeepsTheInterval) {
     throttle.apply_throttle_delay();
     throttle.apply_throttle_delay();
     EXPECT_EQ(sleeps, (std::vector<ThrottleClock::Duration>{1500ms, 3000ms}));
+}
+
+TEST(ThrottleTest, AStopEndsTheWaitWithinAShortSlice) {
+    struct Case {
+        const char* name;
+        // The stop is requested during this sleep (counting from 1); 0 for never.
+        std::size_t stop_during_sleep;
+        std::vector<ThrottleClock::Duration> expected_sleeps;
+    };
+    const std::vector<Case> cases = {
+        {"never stopped: the whole wait, in slices", 0, std::vector<ThrottleClock::Duration>(15, 100ms)},
+        {"stopped during the first slice", 1, {100ms}},
+        {"stopped during the third slice", 3, {100ms, 100ms, 100ms}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedClock simulated;
+        std::stop_source stop;
+        const ThrottleClock simulated_clock = simulated.clock();
+        Throttle throttle(ThrottleClock{simulated_clock.now, [&](ThrottleClock::Duration duration) {
+                                            simulated_clock.sleep_for(duration);
+                                            if (simulated.sleeps.size() == c.stop_during_sleep) stop.request_stop();
+                                        }});
+        throttle.apply_throttle_delay(stop.get_token());
+        throttle.apply_throttle_delay(stop.get_token());
+        EXPECT_EQ(simulated.sleeps, c.expected_sleeps);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "common/internet/transfer_watch.hpp"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,63 @@ TEST(TransferWatchTest, ALowestSpeedOfZeroWatchesOnlyTheDeadline) {
     TransferWatch watch(limits, start);
     EXPECT_EQ(watch.check(start + 2999ms, 0), std::nullopt);
     EXPECT_EQ(watch.check(start + 3s, 0), "Fetch exceeded its deadline of 3 seconds");
+}
+
+TEST(TransferWatchTest, ATransferOfKnownLengthMustKeepAPaceThatEndsItByTheDeadline) {
+    // Deadline 100 s, judged from 10 s on; the lowest speed is off so that only the pace counts.
+    const TransferLimits limits{.deadline = 100s, .low_speed_limit = 0, .low_speed_time = 5s, .pace_grace = 10s};
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds elapsed;
+        std::uint64_t received;
+        std::optional<std::uint64_t> total;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"on pace: 100 B/s, 9,000 bytes left, 90 s left", 10s, 1000, 10'000, std::nullopt},
+        {"one byte too many to come in time", 10s, 1000, 10'001,
+         "Transfer too slow to end by its deadline of 100 seconds: 9,001 bytes still to come at 100 bytes per second"},
+        {"too slow, but still within its grace", 9999ms, 10, 1'000'000, std::nullopt},
+        {"far too slow: the slow server of 1,100 B/s with 6 MB to send", 60s, 66'000, 6'000'000,
+         "Transfer too slow to end by its deadline of 100 seconds: 5,934,000 bytes still to come at 1,100 bytes "
+         "per second"},
+        {"nothing at all yet", 20s, 0, 10,
+         "Transfer too slow to end by its deadline of 100 seconds: 10 bytes "
+         "still to come at 0 bytes per second"},
+        {"length unknown", 60s, 10, std::nullopt, std::nullopt},
+        {"all there", 60s, 500, 500, std::nullopt},
+        {"more than declared", 60s, 501, 500, std::nullopt},
+        {"past the deadline, which has its own line", 100s, 10, 1'000'000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(why_too_slow_for_deadline(limits, c.elapsed, c.received, c.total), c.expected);
+        // The watch applies the same rule.
+        const TransferWatch::TimePoint start{};
+        TransferWatch watch(limits, start);
+        static_cast<void>(watch.check(start + c.elapsed, c.received, c.total));
+        if (c.elapsed < limits.deadline) {
+            EXPECT_EQ(watch.stop_reason(), c.expected);
+        }
+    }
+}
+
+TEST(TransferWatchTest, ThePaceRuleKeepsTheLowestSpeedAsAFloor) {
+    // 1,100 bytes a second passes the lowest speed, yet cannot bring 6 MB within 30 minutes.
+    const TransferLimits limits;
+    const TransferWatch::TimePoint start{};
+    TransferWatch watch(limits, start);
+    std::optional<std::string> reason;
+    int second = 1;
+    for (; second <= 120 && !reason; ++second) {
+        reason = watch.check(start + std::chrono::seconds(second), 1100ULL * second, 6'000'000);
+    }
+    EXPECT_EQ(second - 1, 60) << "judged once the grace period is over";
+    EXPECT_THAT(reason.value_or(""), testing::StartsWith("Transfer too slow to end by its deadline of 1,800 seconds"));
+    // Below the lowest speed, the floor speaks first, length known or not.
+    TransferWatch crawling(limits, start);
+    static_cast<void>(crawling.check(start + 60s, 1000, 6'000'000));
+    EXPECT_EQ(crawling.stop_reason(), "Transfer too slow: fewer than 1,024 bytes per second over 60 seconds");
 }
 
 }  // namespace

@@ -32,6 +32,30 @@ TEST_F(FileIoTest, WritesAndReadsBytesExactly) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_), std::filesystem::directory_iterator{}), 1);
 }
 
+TEST_F(FileIoTest, AFileWrittenInPiecesTakesItsPlaceOnlyOnCommit) {
+    const auto path = directory_ / "large.bin";
+    const auto entry_count = [&] {
+        return std::distance(std::filesystem::directory_iterator(directory_), std::filesystem::directory_iterator{});
+    };
+    write_file_atomically(path, "old");
+    {
+        AtomicFileWriter dropped(path);
+        dropped.write("never ");
+        dropped.write("committed");
+        EXPECT_EQ(try_read_file(path), "old") << "the old file stays while the new one is written";
+        EXPECT_EQ(entry_count(), 2) << "the new one is written beside it";
+    }
+    EXPECT_EQ(try_read_file(path), "old");
+    EXPECT_EQ(entry_count(), 1) << "a dropped writer leaves nothing behind";
+
+    AtomicFileWriter writer(path);
+    for (int piece = 0; piece < 3; ++piece) writer.write(std::string(100'000, static_cast<char>('a' + piece)));
+    writer.commit();
+    EXPECT_EQ(try_read_file(path), std::string(100'000, 'a') + std::string(100'000, 'b') + std::string(100'000, 'c'));
+    EXPECT_EQ(entry_count(), 1);
+    EXPECT_THROW(writer.write("more"), std::system_error) << "nothing is written after the commit";
+}
+
 TEST_F(FileIoTest, MissingFilesAndDirectoriesAreNotReadable) {
     std::string error;
     EXPECT_EQ(try_read_file(directory_ / "missing", &error), std::nullopt);

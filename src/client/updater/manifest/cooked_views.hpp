@@ -80,10 +80,8 @@ public:
 
     // The first child whose key value equals `key`, or nothing.
     [[nodiscard]] const V* try_get(const K& key) const {
-        for (std::size_t i = 0; i < size(); ++i) {
-            if (key_values_equal(children_->key_at(i).get_key_value(), key)) return &children_->child_at(i);
-        }
-        return nullptr;
+        const auto index = children_->index_of(key);
+        return index ? &children_->child_at(*index) : nullptr;
     }
 
     // Throws SchemaKeyNotFoundError when no child has the key value.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "client/updater/manifest/schema_item.hpp"
@@ -20,10 +24,13 @@ public:
     [[nodiscard]] virtual std::size_t child_count() const = 0;
     [[nodiscard]] virtual const ITypedKey<K>& key_at(std::size_t index) const = 0;
     [[nodiscard]] virtual const V& child_at(std::size_t index) const = 0;
+    // The index of the first child whose key value equals `value`, or nothing.
+    [[nodiscard]] virtual std::optional<std::size_t> index_of(const K& value) const = 0;
 };
 
 // A JSON object whose member names are data, parsed into typed keys of K; each member's value
-// is a child of type T (made by the creation function), seen by views as V.
+// is a child of type T (made by the creation function), seen by views as V. Children are found
+// by key through an index, so that a document of many members is not searched member by member.
 template <typename K, typename T, typename V = T>
 class DynamicGroup : public Item, public IGroup, public IKeyedChildren<K, V> {
 public:
@@ -47,10 +54,8 @@ public:
     [[nodiscard]] const Map& get() const { return children_; }
 
     [[nodiscard]] T* get_key(const K& value) const {
-        for (const auto& [key, child] : children_) {
-            if (key_values_equal(key->get_key_value(), value)) return child.get();
-        }
-        return nullptr;
+        const auto index = index_of(value);
+        return index ? std::next(children_.begin(), static_cast<std::ptrdiff_t>(*index))->second.get() : nullptr;
     }
 
     T& add_key(K value) {
@@ -60,12 +65,12 @@ public:
 
     // Throws SchemaKeyNotFoundError when no child has the key value.
     std::unique_ptr<T> pop_key(const K& value) {
-        for (auto it = children_.begin(); it != children_.end(); ++it) {
-            if (key_values_equal(it->first->get_key_value(), value)) {
-                std::unique_ptr<T> child = std::move(it->second);
-                children_.erase(it->first);
-                return child;
-            }
+        if (const auto index = index_of(value)) {
+            const auto it = std::next(children_.begin(), static_cast<std::ptrdiff_t>(*index));
+            std::unique_ptr<T> child = std::move(it->second);
+            children_.erase(it->first);
+            rebuild_index();
+            return child;
         }
         const std::string key_name = key_creator_->from_base_type(value)->name();
         throw SchemaKeyNotFoundError("Key " + in_quotes(child_path(full_path(), key_name)) + " not found");
@@ -84,7 +89,7 @@ public:
             }
             std::unique_ptr<T> child = create_child_(*this, key);
             child->load(member);
-            children_.set(std::move(key), std::move(child));
+            append_child(std::move(key), std::move(child));
         }
     }
 
@@ -103,18 +108,37 @@ public:
     [[nodiscard]] const V& child_at(std::size_t index) const override {
         return *std::next(children_.begin(), static_cast<std::ptrdiff_t>(index))->second;
     }
+    [[nodiscard]] std::optional<std::size_t> index_of(const K& value) const override {
+        const auto found = first_index_.find(KeyIdentity<K>::of(value));
+        return found == first_index_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+    }
 
 private:
     T& append(TypedKey key) {
         std::unique_ptr<T> child = create_child_(*this, key);
         T& added = *child;
-        children_.set(std::move(key), std::move(child));
+        append_child(std::move(key), std::move(child));
         return added;
+    }
+
+    // Every key object is new, even when its value repeats an earlier one's; the index keeps the
+    // first child of each value.
+    void append_child(TypedKey key, std::unique_ptr<T> child) {
+        first_index_.try_emplace(KeyIdentity<K>::of(key->get_key_value()), children_.size());
+        children_.append_new(std::move(key), std::move(child));
+    }
+
+    void rebuild_index() {
+        first_index_.clear();
+        std::size_t index = 0;
+        for (const auto& [key, child] : children_)
+            first_index_.try_emplace(KeyIdentity<K>::of(key->get_key_value()), index++);
     }
 
     std::unique_ptr<const IKeyCreator<K>> key_creator_;
     ChildCreator create_child_;
     Map children_;
+    std::unordered_map<typename KeyIdentity<K>::Type, std::size_t> first_index_;
 };
 
 }  // namespace torvix

@@ -43,6 +43,19 @@ inline bool key_values_equal(const std::filesystem::path& first, const std::file
     return paths_equal(first, second);
 }
 
+// What key values that key_values_equal holds for have in common, as a value that hashes: the
+// value itself, or for file names their path identity.
+template <typename K>
+struct KeyIdentity {
+    using Type = K;
+    static const K& of(const K& value) { return value; }
+};
+template <>
+struct KeyIdentity<std::filesystem::path> {
+    using Type = std::string;
+    static std::string of(const std::filesystem::path& value) { return path_identity(value); }
+};
+
 // A key holding a typed value; Traits gives the value type, its text form and its parser.
 //   struct Traits {
 //       using ValueType = ...;

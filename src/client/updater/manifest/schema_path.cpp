@@ -63,6 +63,24 @@ bool paths_equal(const std::filesystem::path& first, const std::filesystem::path
     }
 }
 
+std::string path_identity(const std::filesystem::path& path) {
+    const std::string text = path_text(path);
+    const bool rooted = !text.empty() && is_separator(text.front(), SEPARATORS_INCLUDE_BACKSLASH);
+    // Components never hold a "/", so joining them with it keeps them apart.
+    std::string identity = rooted ? "/" : "";
+    bool is_first = true;
+    for (const std::string_view component : normal_components(text, SEPARATORS_INCLUDE_BACKSLASH)) {
+        if (!is_first) identity += '/';
+        is_first = false;
+        if constexpr (PLATFORM == Platform::WINDOWS) {
+            identity += to_lower(component);
+        } else {
+            identity += component;
+        }
+    }
+    return identity;
+}
+
 bool is_relative_path_inside(std::string_view text) {
     // Both separators count here on every platform: a document is written for all of them.
     if (text.empty() || is_separator(text.front(), true) || starts_with_drive(text)) return false;

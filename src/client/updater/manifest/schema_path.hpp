@@ -18,6 +18,10 @@ std::string path_text(const std::filesystem::path& path);
 // is ignored).
 bool paths_equal(const std::filesystem::path& first, const std::filesystem::path& second);
 
+// A text that two file names share exactly when paths_equal holds for them, so that file names
+// can be looked up by hash or order instead of compared with each other one by one.
+std::string path_identity(const std::filesystem::path& path);
+
 // Whether a document's file name is relative and stays inside the application directory: no
 // root, no drive, no ".." component, and at least one real component. A remote document must
 // never make the updater touch files elsewhere.

@@ -232,6 +232,40 @@ TEST(SchemaFrameworkTest, DynamicGroupAddsFindsAndPopsKeys) {
     EXPECT_THROW(document.numbers.pop_key(3), SchemaKeyNotFoundError);
 }
 
+TEST(SchemaFrameworkTest, PathKeysAreFoundHoweverTheyAreWrittenAndTheFirstOfEqualOnesWins) {
+    DynamicGroup<std::filesystem::path, IntegerItem> files(
+        nullptr, "files", std::make_unique<PathKey::Creator>(),
+        [](IGroup& group, std::shared_ptr<const ITypedKey<std::filesystem::path>> key) {
+            return std::make_unique<IntegerItem>(&group, std::move(key));
+        });
+    files.load(parse_json(R"({"bin/app": 1, "./bin//app": 2, "lib/x": 3, "bin/app/": 4})"));
+    const CookedDictionary<std::filesystem::path, IntegerItem> view(files);
+    struct Lookup {
+        const char* key;
+        std::optional<std::int64_t> expected;
+    };
+    const auto check = [&](const std::vector<Lookup>& lookups) {
+        for (const Lookup& lookup : lookups) {
+            SCOPED_TRACE(lookup.key);
+            const IntegerItem* found = view.try_get(lookup.key);
+            EXPECT_EQ(found ? std::optional<std::int64_t>(found->value()) : std::nullopt, lookup.expected);
+            EXPECT_EQ(files.get_key(lookup.key), found);
+        }
+    };
+    check({{"bin/app", 1}, {"bin///./app", 1}, {"lib/./x", 3}, {"lib", std::nullopt}, {"bin/app2", std::nullopt}});
+    EXPECT_EQ(view.size(), 4u);
+
+    // Popping the first of the equal keys leaves the next one to be found, in document order.
+    EXPECT_EQ(files.pop_key("bin/app")->value(), 1);
+    check({{"bin/app", 2}, {"lib/x", 3}});
+    EXPECT_EQ(files.pop_key("./bin/app")->value(), 2);
+    check({{"bin/app", 4}, {"lib/x", 3}});
+    EXPECT_EQ(&files.add_key("bin//app"), files.get_key("bin/app"));
+    files.add_key("new/file").set(5);
+    check({{"new//file", 5}, {"bin/app", 4}});
+    EXPECT_EQ(view.keys(), (std::vector<std::filesystem::path>{"lib/x", "bin/app/", "new/file"}));
+}
+
 TEST(CookedViewsTest, DictionaryLooksUpIteratesAndPrints) {
     SampleDocument document;
     ASSERT_EQ(load_error(document, VALID_SAMPLE), "");

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "common/system/platform.hpp"
+
 namespace torvix {
 namespace {
 
@@ -20,13 +22,21 @@ TEST_P(PathsEqualTest, ComparesComponentsAfterNormalisation) {
     EXPECT_EQ(paths_equal(GetParam().second, GetParam().first), GetParam().equal);
 }
 
+// Lookups by identity must find exactly the names that compare equal.
+TEST_P(PathsEqualTest, IdentitiesAreEqualExactlyWhenThePathsAre) {
+    EXPECT_EQ(path_identity(GetParam().first) == path_identity(GetParam().second), GetParam().equal)
+        << "'" << path_identity(GetParam().first) << "' and '" << path_identity(GetParam().second) << "'";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Pairs, PathsEqualTest,
     ::testing::Values(PathPairCase{"bin/app", "bin/app", true}, PathPairCase{"bin//app", "bin/app", true},
                       PathPairCase{"./bin/./app", "bin/app", true}, PathPairCase{"bin/app/", "bin/app", true},
                       PathPairCase{"bin/app", "bin/app2", false}, PathPairCase{"bin/app", "app", false},
                       PathPairCase{"/bin/app", "bin/app", false}, PathPairCase{"bin/../app", "app", false},
-                      PathPairCase{"a", "", false}));
+                      PathPairCase{"a", "", false}, PathPairCase{"/", "", false}, PathPairCase{".", "", true},
+                      PathPairCase{"//a", "/a", true}, PathPairCase{"a/b", "ab", false},
+                      PathPairCase{"a/b", "a b", false}, PathPairCase{"a\\b", "a/b", PLATFORM == Platform::WINDOWS}));
 
 TEST(PathsEqualTest, LetterCaseFollowsThePlatform) {
 #if defined(_WIN32)

@@ -197,7 +197,8 @@ void UpdateDialog::check_for_updates() {
     begin_work("Checking for updates...");
     const std::optional<std::string> unexpected = run_on_worker_thread(
         [&] {
-            remote_data_ = CachedRemoteUpdateData::fetch(cache, url, *scraper_factory_, normal, error);
+            remote_data_ =
+                CachedRemoteUpdateData::fetch(cache, url, *scraper_factory_, normal, error, stop_source_.get_token());
             if (!remote_data_) return;
             try {
                 update_strategy_ = determine_update_strategy(UpdateStrategyRequest{
@@ -295,6 +296,7 @@ void UpdateDialog::prepare_update_and_close_application() {
                     .scraper_factory = *scraper_factory_,
                     .printer = normal,
                     .restart_settings = environment_.restart_settings,
+                    .stop_token = stop_source_.get_token(),
                 });
             } catch (const TempDirectoryError& failure) {
                 normal.writeln();
@@ -323,6 +325,7 @@ void UpdateDialog::prepare_update_and_close_application() {
 void UpdateDialog::close_after_work() {
     // The worker still writes into this dialog.
     close_requested_ = true;
+    stop_source_.request_stop();
     set_status("Closing once the current step has ended...", Style::Generic::LABEL);
 }
 

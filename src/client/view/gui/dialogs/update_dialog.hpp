@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -134,6 +135,8 @@ private:
     std::optional<UpdateStrategy> update_strategy_;
     bool is_working_ = false;
     bool close_requested_ = false;
+    // Asked to stop when the dialog is closed while it works, so a slow download ends soon.
+    std::stop_source stop_source_;
 
     QTabWidget* notebook_;
     LogText* log_;
