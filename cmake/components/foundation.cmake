@@ -33,6 +33,7 @@ torvix_tests(foundation
     common/util/file_io_test.cpp
     common/util/json_text_test.cpp
     common/util/iso_date_test.cpp
+    common/util/insertion_ordered_map_test.cpp
     common/types/number_parsing_test.cpp
     common/output/print/printers_test.cpp
     common/system/platform_test.cpp

@@ -67,7 +67,7 @@ public:
     }
 
     // Adds an entry at the end without looking for its key, for a caller that knows it is new.
-    void append_new(Key key, Value value) { entries_.emplace_back(std::move(key), std::move(value)); }
+    void append_new(Key key, Value value) { append(std::move(key), std::move(value)); }
 
     Value& operator[](const Key& key) {
         if (auto it = find(key); it != end()) return it->second;
