@@ -16,8 +16,10 @@
 #include "client/query/query_test_catalogue.hpp"
 #include "client/query/query_test_variables.hpp"
 #include "client/util/tease_match_sorter.hpp"
+#include "client/view/gui/panels/expansion_text.hpp"
 #include "client/view/gui/panels/query_entry.hpp"
 #include "client/view/gui/panels/stoppable_query_progress_dialog.hpp"
+#include "client/view/gui/panels/visible_formats.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/value_datum.hpp"
 #include "client/view/gui/widgets/wrapped_text.hpp"
@@ -73,9 +75,9 @@ struct Mark {
 
 std::vector<Mark> marks_of(const QTextEdit& text_edit) {
     std::vector<Mark> marks;
-    for (const QTextEdit::ExtraSelection& selection : text_edit.extraSelections()) {
-        const QTextCharFormat& format = selection.format;
-        marks.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd(),
+    for (const QTextLayout::FormatRange& range : text_format_ranges(*text_edit.document())) {
+        const QTextCharFormat& format = range.format;
+        marks.push_back({range.start, range.start + range.length,
                          format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color().name() : "",
                          format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color().name() : "",
                          format.fontUnderline()});
@@ -191,9 +193,7 @@ TEST_F(RawQueryPanelTest, VariableTokensAreColouredInTheExpansionAndMarkedUnderT
     QTextCursor cursor = panel.entry().textCursor();
     cursor.setPosition(1);
     panel.entry().setTextCursor(cursor);
-    const std::optional<Mark> token = mark_at(panel.expansion(), 0, 19);
-    ASSERT_TRUE(token);
-    EXPECT_EQ(token->background, "#000000");
+    EXPECT_EQ(panel.expansion().token_mark(), (std::pair{0, 19}));
 }
 
 TEST_F(RawQueryPanelTest, RecursiveReferenceIsMarkedInTheEntryOnly) {
