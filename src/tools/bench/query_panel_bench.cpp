@@ -49,7 +49,7 @@ std::string regex_conditions_query() {
         query += "text matches '";
         query += static_cast<char>('a' + i % 26);
         query += static_cast<char>('0' + i / 26);
-        query += "[bc]+d'";
+        query += "[bc]+d?'";
     }
     return query;
 }

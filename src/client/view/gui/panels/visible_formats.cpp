@@ -1,5 +1,6 @@
 #include "client/view/gui/panels/visible_formats.hpp"
 
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -38,10 +39,33 @@ bool VisibleFormats::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+namespace {
+
+// The middle of a block's first or last line, in document coordinates; none before its layout.
+std::optional<int> line_middle(const QTextBlock& block, bool last) {
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr || layout->lineCount() == 0) return std::nullopt;
+    const QTextLine line = layout->lineAt(last ? layout->lineCount() - 1 : 0);
+    return static_cast<int>(layout->position().y() + line.y() + line.height() / 2);
+}
+
+}  // namespace
+
 std::pair<int, int> VisibleFormats::visible_positions() const {
+    // Above the first line or below the last a hit is the start or the end of the text,
+    // whatever the line shows there: aim at the lines themselves.
     const QRect view = text_edit_.viewport()->rect();
-    const int first = text_edit_.cursorForPosition(view.topLeft()).position();
-    const int last = text_edit_.cursorForPosition(view.bottomRight()).position();
+    const int scroll = text_edit_.verticalScrollBar()->value();
+    int top = view.top();
+    int bottom = view.bottom();
+    if (const auto middle = line_middle(text_edit_.document()->firstBlock(), false)) {
+        top = std::min(std::max(top, *middle - scroll), bottom);
+    }
+    if (const auto middle = line_middle(text_edit_.document()->lastBlock(), true)) {
+        bottom = std::max(std::min(bottom, *middle - scroll), top);
+    }
+    const int first = text_edit_.cursorForPosition(QPoint(view.left(), top)).position();
+    const int last = text_edit_.cursorForPosition(QPoint(view.right(), bottom)).position();
     return {std::min(first, last), std::max(first, last)};
 }
 
@@ -53,7 +77,9 @@ void VisibleFormats::set_ranges(QList<QTextLayout::FormatRange> ranges, std::opt
 }
 
 void VisibleFormats::follow_view() {
-    if (!window_) return;
+    // Laying out again moves the scroll bars while the layout is half done; the view is read
+    // once that is over.
+    if (!window_ || is_applying_) return;
     const auto [first, last] = visible_positions();
     if (first >= window_->first && last <= window_->second) return;
     // Margins as wide as the view itself, so that scrolling on a page does not lay out again.
@@ -62,6 +88,7 @@ void VisibleFormats::follow_view() {
 }
 
 void VisibleFormats::apply(std::pair<int, int> window) {
+    const QScopedValueRollback applying(is_applying_, true);
     window_ = window;
     QList<QTextLayout::FormatRange> shown;
     for (const QTextLayout::FormatRange& range : ranges_) {

@@ -48,6 +48,7 @@ private:
     std::optional<std::pair<int, int>> window_;
     // Where the next text will be in view, and its length in UTF-16 units.
     std::optional<std::pair<int, int>> pending_;
+    bool is_applying_ = false;
 };
 
 // Sets the format ranges on the document's block layouts; only blocks whose formats change are
