@@ -460,7 +460,7 @@ TEST_F(RawQueryPanelTest, AQueryOverTheLimitIsRefusedWithAStatusLineAndNotChecke
 
 TEST_F(RawQueryPanelTest, ALongQueryIsColouredWhereverItIsShown) {
     RawQueryPanel& panel = make_panel();
-    panel.resize(700, 150);
+    panel.resize(700, 260);
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     std::string query = "rating > 3";
@@ -476,15 +476,20 @@ TEST_F(RawQueryPanelTest, ALongQueryIsColouredWhereverItIsShown) {
         EXPECT_EQ(mark_at(*text, length - 18, length - 13).value_or(Mark{}).foreground, "#ffffff");
     }
     EXPECT_EQ(panel.expansion().token_mark(), (std::pair{length - 3, length}));
-    if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
-        panel.grab().save(directory + "/query_panel_long_query_end.png");
-    }
     // Back at the start, the first condition is coloured too.
     press(Qt::Key_Home);
     QApplication::processEvents();
     EXPECT_EQ(mark_at(panel.entry(), 0, 6).value_or(Mark{}).foreground, "#ffffff");
+    EXPECT_EQ(mark_at(panel.expansion(), 0, 6).value_or(Mark{}).foreground, "#ffffff");
     if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
         panel.grab().save(directory + "/query_panel_long_query_start.png");
+    }
+    // And at the end again, the expansion shows the caret's token.
+    press(Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.expansion().token_mark_rects(panel.expansion().viewport()->rect()).isEmpty());
+    if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel.grab().save(directory + "/query_panel_long_query_end.png");
     }
 }
 
