@@ -25,5 +25,6 @@ torvix_gui_tests(query_panel
     client/view/gui/panels/query_history_test.cpp
     client/view/gui/panels/raw_query_panel_test.cpp
     client/view/gui/panels/query_entry_test.cpp
+    client/view/gui/panels/expansion_text_test.cpp
     client/view/gui/panels/visible_formats_test.cpp
   LINKS torvix_gui_query_panel)

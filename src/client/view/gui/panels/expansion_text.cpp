@@ -33,16 +33,19 @@ Shades shades_of(const QColor& background) {
             QColor(component(r, is_dark, false), component(g, is_dark, false), component(b, is_dark, false))};
 }
 
-// A groove two lines wide: sunk on the outside, raised on the inside.
-void draw_groove(QPainter& painter, const QRect& rect, const Shades& shades) {
+// A groove: sunk in its outer half, raised in its inner half.
+void draw_groove(QPainter& painter, QRect rect, int width, const Shades& shades) {
     const auto frame = [&painter](const QRect& r, const QColor& top_left, const QColor& bottom_right) {
         painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), top_left);
         painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), top_left);
         painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), bottom_right);
         painter.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 1), bottom_right);
     };
-    frame(rect, shades.dark, shades.light);
-    if (rect.width() > 2 && rect.height() > 2) frame(rect.adjusted(1, 1, -1, -1), shades.light, shades.dark);
+    for (int step = 0; step < width && rect.width() > 0 && rect.height() > 0; ++step) {
+        const bool is_outer = step < width / 2;
+        frame(rect, is_outer ? shades.dark : shades.light, is_outer ? shades.light : shades.dark);
+        rect.adjust(1, 1, -1, -1);
+    }
 }
 
 }  // namespace
@@ -126,7 +129,7 @@ void ExpansionText::paintEvent(QPaintEvent* event) {
     if (!rects.isEmpty()) {
         QPainter painter(viewport());
         const Shades shades = shades_of(token_background());
-        for (const QRect& rect : rects) draw_groove(painter, rect, shades);
+        for (const QRect& rect : rects) draw_groove(painter, rect, TOKEN_BORDER_WIDTH, shades);
     }
 }
 

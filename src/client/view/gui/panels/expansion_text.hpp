@@ -24,7 +24,7 @@ public:
     static constexpr int TOKEN_BORDER_WIDTH = 2;
     // A run without spaces longer than this is broken anywhere: breaking between words would look
     // for the end of the run again on every line.
-    static constexpr int LONGEST_WRAPPED_WORD = 2000;
+    static constexpr std::size_t LONGEST_WRAPPED_WORD = 2000;
 
     explicit ExpansionText(const WrappedTextOptions& options, QWidget* parent = nullptr);
 

@@ -17,8 +17,8 @@
 #include "client/view/gui/panels/visible_formats.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
-#include "client/view/gui/util/text_index.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/util/text_index.hpp"
 #include "common/types/compiled_regex.hpp"
 #include "common/util/utf8.hpp"
 

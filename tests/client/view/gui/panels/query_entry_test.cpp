@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "client/view/gui/panels/expansion_text.hpp"
 
 namespace torvix {
 namespace {
@@ -18,15 +17,6 @@ TEST(Utf8ByteCount, CountsAsUtf8Would) {
     for (const std::string& text : texts) EXPECT_EQ(utf8_byte_count(QString::fromStdString(text)), text.size()) << text;
     // A lone surrogate becomes a replacement character of three bytes.
     EXPECT_EQ(utf8_byte_count(QString(QChar(0xD800))), 3U);
-}
-
-TEST(LongestRunWithoutSpaces, RunsEndAtSpacesTabsAndLineFeeds) {
-    struct Case {
-        const char* text;
-        std::size_t longest;
-    };
-    const Case cases[] = {{"", 0}, {"   ", 0}, {"title contains cat", 8}, {"((((a))))", 9}, {"ab\tcdef\nxyz", 4}};
-    for (const Case& c : cases) EXPECT_EQ(longest_run_without_spaces(c.text), c.longest) << c.text;
 }
 
 class QueryEntryLimit : public ::testing::Test {
