@@ -66,6 +66,25 @@ run_gui() {
             "Scrolling the cards through \(.cardScroll.pages) pages decoded \(.cardScroll.thumbnailsDecoded) thumbnails and kept \(.cardScroll.thumbnailsCached) (the cache holds at most \(.cardScroll.thumbnailCacheCapacity));",
             "resident memory went from \(.cardScroll.residentBytesBefore / 1e6 | round) MB to \(.cardScroll.residentBytesAfter / 1e6 | round) MB (\((.cardScroll.residentBytesAfter - .cardScroll.residentBytesBefore) / 1e6 | round) MB; after loading the catalogue: \(.residentBytesAfterLoad / 1e6 | round) MB)."' \
             "$WORK/gui.json"
+        # The query strip: each key is timed from the key to the strip painted again.
+        jq -r 'select(.queryPanel) | .queryPanel as $q | def ms: . * 10 | round / 10;
+            def row($name; $step; $goal): "| \($name) | \($step.medianMs | ms) ms | \($step.maxMs | ms) ms | \($goal) | \($step.phaseMedianMs | "\(.change | ms) / \(.events | ms) / \(.paint | ms) ms") |";
+            "",
+            "Query strip: one key at a time into the query, timed to the strip painted again; the last column splits the",
+            "median into the key itself (the check of the query, its marks and completions), the events it queued, a paint of the strip.",
+            "",
+            "| Step | Median | Max | Goal | Key / events / paint |",
+            "|---|---|---|---|---|",
+            row("Type into 52 regular-expression conditions (\($q.typeRegexConditions.queryBytes) bytes)"; $q.typeRegexConditions; "key ≤ 10 ms"),
+            row("Type after 400 `or`s (\($q.typeAfter400Ors.queryBytes) bytes)"; $q.typeAfter400Ors; ""),
+            row("Type after 4,000 `or`s (\($q.typeAfter4000Ors.queryBytes) bytes)"; $q.typeAfter4000Ors; "≈ 10× the row above"),
+            row("Type inside 30,000 nested parentheses (\($q.typeInNestedParentheses.queryBytes) bytes)"; $q.typeInNestedParentheses; "(information)"),
+            row("Type after a 60,000-character word (\($q.typeAfterLongWord.queryBytes) bytes)"; $q.typeAfterLongWord; "(information)"),
+            row("Click into 4,000 `or`s"; $q.clickIn4000Ors; "(information)"),
+            row("Paste 1 MB, refused"; $q.refusedPaste; "(information)"),
+            "",
+            "Idle for \($q.idleWith4000Ors.idleMs / 1000) s with 4,000 `or`s in the focused entry: \($q.idleWith4000Ors.cpuMs | ms) ms of processor time, \($q.idleWith4000Ors.paints) paints (the caret blinking)."' \
+            "$WORK/gui.json"
     } >"$WORK/gui.md"
     # Everything above the GUI section stays as the load and query run left it.
     {

@@ -10,6 +10,8 @@ torvix_gui_component(query_panel
     client/view/gui/panels/query_validation.cpp
     client/view/gui/panels/query_history.cpp
     client/view/gui/panels/query_marks.cpp
+    client/view/gui/panels/visible_formats.cpp
+    client/view/gui/panels/expansion_text.cpp
     client/view/gui/panels/query_entry.cpp
     client/view/gui/panels/query_run_dialogs.cpp
     client/view/gui/panels/stoppable_query_progress_dialog.cpp
@@ -22,4 +24,7 @@ torvix_gui_tests(query_panel
     client/view/gui/panels/query_validation_test.cpp
     client/view/gui/panels/query_history_test.cpp
     client/view/gui/panels/raw_query_panel_test.cpp
+    client/view/gui/panels/query_entry_test.cpp
+    client/view/gui/panels/expansion_text_test.cpp
+    client/view/gui/panels/visible_formats_test.cpp
   LINKS torvix_gui_query_panel)

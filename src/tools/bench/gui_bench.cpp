@@ -16,12 +16,14 @@
 #include "client/startup/dataset.hpp"
 #include "client/view/console_progress_display.hpp"
 #include "client/view/gui/main_window.hpp"
+#include "client/view/gui/panels/raw_query_panel.hpp"
 #include "client/view/gui/panels/table_list_panel.hpp"
 #include "client/view/gui/panels/table_list_view.hpp"
 #include "client/view/gui/panels/tease_card_list_panel.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "common/util/json_text.hpp"
+#include "tools/bench/query_panel_bench.hpp"
 
 namespace torvix {
 
@@ -262,6 +264,9 @@ int run(const GuiBenchOptions& options) {
         {"residentBytesAfter", resident_after_scroll},
     };
     report["residentBytesAfterLoad"] = resident_after_load;
+    if (auto* const query_panel = window->findChild<RawQueryPanel*>()) {
+        report["queryPanel"] = time_query_panel(*query_panel, options.repetitions);
+    }
     std::cout << report.dump(4) << "\n";
     window.reset();
     return 0;

@@ -1,7 +1,7 @@
 #include "client/view/gui/panels/query_marks.hpp"
 
-#include <QTextCursor>
 #include <algorithm>
+#include <array>
 
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
@@ -55,46 +55,42 @@ std::vector<int> utf16_positions(std::string_view text) {
     return positions;
 }
 
-class SelectionMaker {
+// Turns code-point spans of one text into format ranges of its document.
+class RangeMaker {
 public:
-    SelectionMaker(const QTextEdit& text_edit, std::string_view text)
-        : document_(text_edit.document()), positions_(utf16_positions(text)) {}
+    explicit RangeMaker(std::string_view text) : positions_(utf16_positions(text)) {}
 
     void add(StartEnd span, const QTextCharFormat& format) {
         const int last = static_cast<int>(positions_.size()) - 1;
         const int start = std::clamp(span.start, 0, last);
         const int end = std::clamp(span.end, 0, last);
         if (end <= start) return;
-        QTextCursor cursor(document_);
-        cursor.setPosition(positions_[static_cast<std::size_t>(start)]);
-        cursor.setPosition(positions_[static_cast<std::size_t>(end)], QTextCursor::KeepAnchor);
-        selections_.append({cursor, format});
+        const int position = positions_[static_cast<std::size_t>(start)];
+        ranges_.append({position, positions_[static_cast<std::size_t>(end)] - position, format});
     }
 
-    [[nodiscard]] QList<QTextEdit::ExtraSelection> take() { return std::move(selections_); }
+    [[nodiscard]] QList<QTextLayout::FormatRange> take() { return std::move(ranges_); }
 
 private:
-    QTextDocument* document_;
     std::vector<int> positions_;
-    QList<QTextEdit::ExtraSelection> selections_;
+    QList<QTextLayout::FormatRange> ranges_;
 };
 
 }  // namespace
 
-QList<QTextEdit::ExtraSelection> query_mark_selections(const QTextEdit& text_edit, std::string_view text,
-                                                       const QueryMarks& marks) {
-    SelectionMaker maker(text_edit, text);
+QList<QTextLayout::FormatRange> query_mark_formats(std::string_view text, const QueryMarks& marks) {
+    RangeMaker maker(text);
+    // One format per colour, shared by all its ranges.
+    std::array<std::optional<QTextCharFormat>, EnumDescription<ArgType>::MEMBERS.size()> type_formats;
     for (const ArgTypeSpan& type_span : marks.type_spans) {
-        if (const auto colour = arg_type_colour(type_span.arg_type)) {
-            QTextCharFormat format;
-            format.setForeground(to_qcolor(*colour));
-            maker.add(type_span.span, format);
+        const auto colour = arg_type_colour(type_span.arg_type);
+        if (!colour) continue;
+        std::optional<QTextCharFormat>& format = type_formats[static_cast<std::size_t>(type_span.arg_type)];
+        if (!format) {
+            format.emplace();
+            format->setForeground(to_qcolor(*colour));
         }
-    }
-    if (marks.token_span) {
-        QTextCharFormat format;
-        format.setBackground(to_qcolor(HexColour("#000")));
-        maker.add(*marks.token_span, format);
+        maker.add(type_span.span, *format);
     }
     if (marks.error_span) {
         QTextCharFormat format;
@@ -105,6 +101,15 @@ QList<QTextEdit::ExtraSelection> query_mark_selections(const QTextEdit& text_edi
         maker.add(*marks.error_span, format);
     }
     return maker.take();
+}
+
+std::optional<std::pair<int, int>> utf16_span(std::string_view text, StartEnd span) {
+    const std::vector<int> positions = utf16_positions(text);
+    const int last = static_cast<int>(positions.size()) - 1;
+    const int start = std::clamp(span.start, 0, last);
+    const int end = std::clamp(span.end, 0, last);
+    if (end <= start) return std::nullopt;
+    return std::pair{positions[static_cast<std::size_t>(start)], positions[static_cast<std::size_t>(end)]};
 }
 
 }  // namespace torvix

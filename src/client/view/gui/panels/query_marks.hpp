@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QList>
-#include <QTextEdit>
+#include <QTextLayout>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "client/view/gui/panels/query_validation.hpp"
@@ -14,13 +15,13 @@ namespace torvix {
 struct QueryMarks {
     std::vector<ArgTypeSpan> type_spans;
     std::optional<StartEnd> error_span;
-    // The expansion of the input token under the caret (expansion text only).
-    std::optional<StartEnd> token_span;
 };
 
-// Token colours lowest, then the caret's token, then the fault; the user's selection paints
-// over all of them. Extra selections neither change the text nor add undo steps.
-[[nodiscard]] QList<QTextEdit::ExtraSelection> query_mark_selections(const QTextEdit& text_edit, std::string_view text,
-                                                                     const QueryMarks& marks);
+// The token colours, then the fault over them, as format ranges of the text's document (UTF-16
+// positions). The user's selection paints over all of them.
+[[nodiscard]] QList<QTextLayout::FormatRange> query_mark_formats(std::string_view text, const QueryMarks& marks);
+
+// A code-point span of the text as UTF-16 positions; none when it is empty.
+[[nodiscard]] std::optional<std::pair<int, int>> utf16_span(std::string_view text, StartEnd span);
 
 }  // namespace torvix

@@ -152,6 +152,11 @@ std::string completion_text(const std::vector<CandidateText>& list_of_suggestion
     return *common;
 }
 
+std::string too_long_status_text(std::size_t bytes, std::size_t max_bytes) {
+    return "Query too long: " + with_thousands_commas(static_cast<std::int64_t>(bytes)) + " bytes; at most " +
+           with_thousands_commas(static_cast<std::int64_t>(max_bytes));
+}
+
 std::string limit_reached_headline(const PostfixQueryResult& result) {
     return "Limit of " + with_thousands_commas(result.max_match_count) + " matching items was reached.";
 }

@@ -67,6 +67,9 @@ struct QueryValidation {
 [[nodiscard]] std::string completion_text(const std::vector<CandidateText>& list_of_suggestions,
                                           int suggestion_starting_index);
 
+// The status line for an edit refused because the query would have had that many bytes.
+[[nodiscard]] std::string too_long_status_text(std::size_t bytes, std::size_t max_bytes);
+
 // The detail of the warning shown when a run stopped at the match limit.
 [[nodiscard]] std::string limit_reached_detail(const PostfixQueryResult& result);
 [[nodiscard]] std::string limit_reached_headline(const PostfixQueryResult& result);

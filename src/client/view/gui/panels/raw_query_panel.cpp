@@ -11,13 +11,14 @@
 #include "client/query/postfix_error.hpp"
 #include "client/view/gui/graphics/render_images.hpp"
 #include "client/view/gui/panels/background_query_run.hpp"
+#include "client/view/gui/panels/expansion_text.hpp"
 #include "client/view/gui/panels/query_entry.hpp"
 #include "client/view/gui/panels/query_marks.hpp"
+#include "client/view/gui/panels/visible_formats.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/util/text_index.hpp"
-#include "client/view/gui/widgets/wrapped_text.hpp"
 #include "common/types/compiled_regex.hpp"
 #include "common/util/utf8.hpp"
 
@@ -73,12 +74,16 @@ RawQueryPanel::RawQueryPanel(QWidget* parent, std::span<const Tease> list_of_tea
     connect(entry_, &TextEx::text_changed, this, [this] { validate(); });
     connect(entry_, &TextEx::caret_moved, this, [this] {
         update_suggestions();
-        mark_caret_token();
+        mark_caret_token(caret_token_range());
     });
     connect(entry_, &QueryEntry::complete_requested, this, [this] { complete(); });
     connect(entry_, &QueryEntry::run_requested, this, [this] { execute_query(); });
     connect(entry_, &QueryEntry::previous_requested, this, [this] { recall(history_.previous(entry_->get_text())); });
     connect(entry_, &QueryEntry::next_requested, this, [this] { recall(history_.next()); });
+    connect(entry_, &QueryEntry::too_long_refused, this, [this](std::size_t bytes) {
+        // The entry kept its text, so everything else still describes it.
+        status_label_->setText(to_qstring(too_long_status_text(bytes, QueryEntry::MAX_QUERY_BYTES)));
+    });
     connect(expansion_, &StyledText::content_line_count_changed, this, [this] { show_expansion_scroll_bar(); });
 
     variables_listener_ = make_basic_listener([this] { validate(); });
@@ -116,6 +121,7 @@ void RawQueryPanel::build_layout() {
 
     entry_ = new QueryEntry(std::string(Style::InTable::EDITABLE_TEXT), table);
     entry_->setObjectName("query_entry");
+    entry_formats_ = new VisibleFormats(*entry_);
     const int icon_height = QFontMetrics(get_font_of_themed_widget(*entry_)).lineSpacing();
     const qreal ratio = devicePixelRatioF();
     valid_pixmap_ = render_pixmap(render_input_valid_image(icon_height, ratio));
@@ -133,14 +139,15 @@ void RawQueryPanel::build_layout() {
     auto* cell_layout = new QHBoxLayout(cell);
     cell_layout->setContentsMargins(0, 0, 0, 0);
     cell_layout->setSpacing(0);
-    expansion_ = new WrappedText(WrappedTextOptions{.style = std::string(Style::InTable::READONLY_TEXT),
+    expansion_ = new ExpansionText(WrappedTextOptions{.style = std::string(Style::InTable::READONLY_TEXT),
                                                     .max_line_count = EXPANSION_MAX_LINE_COUNT,
                                                     .multi_line = true,
                                                     .read_only = true},
-                                 cell);
+                                   cell);
     expansion_->setObjectName("expansion_text");
     expansion_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     expansion_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    expansion_formats_ = new VisibleFormats(*expansion_);
     cell_layout->addWidget(expansion_);
     grid->addWidget(cell, 2, 2, 1, 2);
 
@@ -170,13 +177,19 @@ void RawQueryPanel::validate() {
 
     status_label_->setText(to_qstring(validation_.status_text));
     expected_label_->setText(to_qstring(candidate_display_text(validation_.list_of_expected)));
-    entry_->setExtraSelections(query_mark_selections(*entry_, text,
-                                                     QueryMarks{.type_spans = validation_.entry_type_spans,
-                                                                .error_span = validation_.entry_error_span,
-                                                                .token_span = std::nullopt}));
-    expansion_->replace_text(validation_.expansion_text);
-    // The caret's token is marked against the tokens of this text.
-    mark_caret_token();
+    entry_formats_->set_ranges(query_mark_formats(text, QueryMarks{.type_spans = validation_.entry_type_spans,
+                                                                   .error_span = validation_.entry_error_span}),
+                               entry_->textCursor().position());
+    // The caret's token is marked against the tokens of this text, and it is what comes into view.
+    const std::optional<std::pair<int, int>> token_range = caret_token_range();
+    expansion_formats_->set_ranges_with_next_text(
+        query_mark_formats(validation_.expansion_text,
+                           QueryMarks{.type_spans = validation_.expansion_type_spans,
+                                      .error_span = validation_.expansion_error_span}),
+        token_range ? token_range->first : 0, static_cast<int>(utf16_length(validation_.expansion_text)));
+    expansion_->show_text(validation_.expansion_text);
+    expansion_formats_->apply_pending();
+    mark_caret_token(token_range);
     validity_icon_->setPixmap(is_input_valid() ? valid_pixmap_ : invalid_pixmap_);
 }
 
@@ -185,18 +198,18 @@ void RawQueryPanel::update_suggestions() {
     suggestion_label_->setText(to_qstring(candidate_display_text(query_input_suggester_.list_of_suggestions())));
 }
 
-void RawQueryPanel::mark_caret_token() {
+std::optional<std::pair<int, int>> RawQueryPanel::caret_token_range() const {
     const std::string& text = validation_.expansion_text;
     const auto token_span = caret_token_span(validation_.list_of_popped_tokens, entry_->get_caret_index(),
                                              static_cast<int>(code_point_count(text)));
-    expansion_->setExtraSelections(query_mark_selections(*expansion_, text,
-                                                         QueryMarks{.type_spans = validation_.expansion_type_spans,
-                                                                    .error_span = validation_.expansion_error_span,
-                                                                    .token_span = token_span}));
-    if (!token_span) return;
+    return token_span ? utf16_span(text, *token_span) : std::nullopt;
+}
+
+void RawQueryPanel::mark_caret_token(std::optional<std::pair<int, int>> range) {
+    expansion_->set_token_mark(range);
+    if (!range) return;
     QTextCursor cursor(expansion_->document());
-    cursor.setPosition(
-        static_cast<int>(utf16_length(code_point_slice(text, 0, static_cast<std::size_t>(token_span->start)))));
+    cursor.setPosition(range->first);
     expansion_->setTextCursor(cursor);
     expansion_->ensureCursorVisible();
 }

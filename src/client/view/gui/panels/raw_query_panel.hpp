@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/database/tease.hpp"
@@ -26,8 +27,9 @@ class QLabel;
 
 namespace torvix {
 
+class ExpansionText;
 class QueryEntry;
-class WrappedText;
+class VisibleFormats;
 
 // The strip where the user types a query. Every edit is checked at once without touching the
 // catalogue (colours, fault marks, expansion, status, expected words, completions); Return runs
@@ -58,7 +60,7 @@ public:
     void execute_query();
 
     [[nodiscard]] QueryEntry& entry() const { return *entry_; }
-    [[nodiscard]] WrappedText& expansion() const { return *expansion_; }
+    [[nodiscard]] ExpansionText& expansion() const { return *expansion_; }
     [[nodiscard]] QLabel& validity_icon() const { return *validity_icon_; }
     [[nodiscard]] QString suggestion_text() const;
     [[nodiscard]] QString status_text() const;
@@ -71,7 +73,9 @@ private:
     void build_layout();
     void validate();
     void update_suggestions();
-    void mark_caret_token();
+    // The part of the expansion that belongs to the input token under the caret (UTF-16).
+    [[nodiscard]] std::optional<std::pair<int, int>> caret_token_range() const;
+    void mark_caret_token(std::optional<std::pair<int, int>> range);
     void complete();
     void recall(const std::optional<std::string>& query);
     void show_expansion_scroll_bar();
@@ -97,7 +101,9 @@ private:
     QueryEntry* entry_ = nullptr;
     QLabel* validity_icon_ = nullptr;
     QLabel* suggestion_label_ = nullptr;
-    WrappedText* expansion_ = nullptr;
+    ExpansionText* expansion_ = nullptr;
+    VisibleFormats* entry_formats_ = nullptr;
+    VisibleFormats* expansion_formats_ = nullptr;
     QLabel* status_label_ = nullptr;
     QLabel* expected_label_ = nullptr;
     QPixmap valid_pixmap_;

@@ -24,8 +24,9 @@ TextEx::TextEx(const std::string& style, int width_in_characters, QWidget* paren
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    // Only real edits count: format changes leave the text and so raise nothing.
-    connect(document(), &QTextDocument::contentsChanged, this, &TextEx::on_contents_changed);
+    // Only real edits count: format changes leave the text and so raise nothing. Heard before
+    // the layout, so that marks set by the listeners are laid out with the new text in one pass.
+    connect(document(), &QTextDocument::contentsChange, this, &TextEx::on_contents_changed);
     connect(this, &QTextEdit::cursorPositionChanged, this, &TextEx::update_caret_index);
 }
 

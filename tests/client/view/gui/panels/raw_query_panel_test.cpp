@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLabel>
@@ -16,8 +17,10 @@
 #include "client/query/query_test_catalogue.hpp"
 #include "client/query/query_test_variables.hpp"
 #include "client/util/tease_match_sorter.hpp"
+#include "client/view/gui/panels/expansion_text.hpp"
 #include "client/view/gui/panels/query_entry.hpp"
 #include "client/view/gui/panels/stoppable_query_progress_dialog.hpp"
+#include "client/view/gui/panels/visible_formats.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/value_datum.hpp"
 #include "client/view/gui/widgets/wrapped_text.hpp"
@@ -73,9 +76,9 @@ struct Mark {
 
 std::vector<Mark> marks_of(const QTextEdit& text_edit) {
     std::vector<Mark> marks;
-    for (const QTextEdit::ExtraSelection& selection : text_edit.extraSelections()) {
-        const QTextCharFormat& format = selection.format;
-        marks.push_back({selection.cursor.selectionStart(), selection.cursor.selectionEnd(),
+    for (const QTextLayout::FormatRange& range : text_format_ranges(*text_edit.document())) {
+        const QTextCharFormat& format = range.format;
+        marks.push_back({range.start, range.start + range.length,
                          format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color().name() : "",
                          format.hasProperty(QTextFormat::BackgroundBrush) ? format.background().color().name() : "",
                          format.fontUnderline()});
@@ -191,9 +194,7 @@ TEST_F(RawQueryPanelTest, VariableTokensAreColouredInTheExpansionAndMarkedUnderT
     QTextCursor cursor = panel.entry().textCursor();
     cursor.setPosition(1);
     panel.entry().setTextCursor(cursor);
-    const std::optional<Mark> token = mark_at(panel.expansion(), 0, 19);
-    ASSERT_TRUE(token);
-    EXPECT_EQ(token->background, "#000000");
+    EXPECT_EQ(panel.expansion().token_mark(), (std::pair{0, 19}));
 }
 
 TEST_F(RawQueryPanelTest, RecursiveReferenceIsMarkedInTheEntryOnly) {
@@ -433,6 +434,109 @@ TEST_F(RawQueryPanelTest, ScreenshotsShowTheErrorMarkOnlyForAnInvalidQuery) {
             panel.grab().save(directory + "/query_panel_" + c.name + ".png");
         }
     }
+}
+
+TEST_F(RawQueryPanelTest, AQueryOverTheLimitIsRefusedWithAStatusLineAndNotChecked) {
+    RawQueryPanel& panel = make_panel();
+    type("title contains cat");
+    const QString expansion = panel.expansion().toPlainText();
+    const std::vector<Mark> marks = marks_of(panel.entry());
+    QApplication::clipboard()->setText(QString(70'000 - 18, QLatin1Char('x')));
+    panel.entry().paste();
+    EXPECT_EQ(panel.status_text(), "Query too long: 70,000 bytes; at most 65,536");
+    // The entry kept its text, and what the strip shows still belongs to it.
+    EXPECT_EQ(entry_text(), "title contains cat");
+    EXPECT_TRUE(panel.is_input_valid());
+    EXPECT_EQ(panel.expansion().toPlainText(), expansion);
+    EXPECT_EQ(marks_of(panel.entry()).size(), marks.size());
+    EXPECT_EQ(panel.validation().expansion_text, "title contains cat");
+    if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel.grab().save(directory + "/query_panel_too_long.png");
+    }
+    // The next edit is checked as usual.
+    type(" o");
+    EXPECT_EQ(panel.status_text(), "Infix Error: Unknown field name or operator");
+}
+
+TEST_F(RawQueryPanelTest, ALongQueryIsColouredWhereverItIsShown) {
+    RawQueryPanel& panel = make_panel();
+    panel.resize(700, 260);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    std::string query = "rating > 3";
+    for (int i = 0; i < 1000; ++i) query += " or rating > 3";
+    query += " or title contains cat";
+    panel.entry().set_text(query);
+    QApplication::processEvents();
+    ASSERT_EQ(panel.status_text(), "Okay");
+    const int length = static_cast<int>(query.size());
+    // The last field, at the end, is white in both texts; the caret's token is marked.
+    for (const QTextEdit* text :
+         {static_cast<QTextEdit*>(&panel.entry()), static_cast<QTextEdit*>(&panel.expansion())}) {
+        EXPECT_EQ(mark_at(*text, length - 18, length - 13).value_or(Mark{}).foreground, "#ffffff");
+    }
+    EXPECT_EQ(panel.expansion().token_mark(), (std::pair{length - 3, length}));
+    // Back at the start, the first condition is coloured too.
+    press(Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_EQ(mark_at(panel.entry(), 0, 6).value_or(Mark{}).foreground, "#ffffff");
+    EXPECT_EQ(mark_at(panel.expansion(), 0, 6).value_or(Mark{}).foreground, "#ffffff");
+    if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel.grab().save(directory + "/query_panel_long_query_start.png");
+    }
+    // And at the end again, the expansion shows the caret's token.
+    press(Qt::Key_End);
+    QApplication::processEvents();
+    EXPECT_FALSE(panel.expansion().token_mark_rects(panel.expansion().viewport()->rect()).isEmpty());
+    if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel.grab().save(directory + "/query_panel_long_query_end.png");
+    }
+}
+
+// The colour of the pixel, as a name.
+QString colour_at(const QImage& image, QPoint point) {
+    return QColor(image.pixel(point)).name();
+}
+
+TEST_F(RawQueryPanelTest, TheCaretsTokenKeepsItsColoursInsideAGroove) {
+    RawQueryPanel& panel = make_panel();
+    panel.resize(700, 150);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    type("title contains cat and rating > 3");
+    // The caret inside "contains" marks it up to the next token.
+    QTextCursor cursor = panel.entry().textCursor();
+    cursor.setPosition(8);
+    panel.entry().setTextCursor(cursor);
+    QApplication::processEvents();
+    ASSERT_EQ(panel.expansion().token_mark(), (std::pair{6, 15}));
+
+    const QImage image = panel.expansion().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (const QString directory = qEnvironmentVariable("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel.grab().save(directory + "/query_panel_token_mark.png");
+    }
+    const QList<QRect> rects = panel.expansion().token_mark_rects(panel.expansion().viewport()->rect());
+    ASSERT_EQ(rects.size(), 1);
+    const QRect mark = rects.front();
+    // A groove: dark then light at the top and left, light then dark at the bottom and right.
+    EXPECT_EQ(colour_at(image, mark.topLeft()), "#3f3f3f");
+    EXPECT_EQ(colour_at(image, mark.topLeft() + QPoint(1, 1)), "#7f7f7f");
+    EXPECT_EQ(colour_at(image, QPoint(mark.center().x(), mark.bottom())), "#7f7f7f");
+    EXPECT_EQ(colour_at(image, QPoint(mark.right() - 1, mark.center().y())), "#3f3f3f");
+    // Inside: the verb's own colour on the mark's black.
+    int black = 0;
+    int verb = 0;
+    for (int y = mark.top() + 2; y < mark.bottom() - 1; ++y) {
+        for (int x = mark.left() + 2; x < mark.right() - 1; ++x) {
+            const QString colour = colour_at(image, QPoint(x, y));
+            black += colour == "#000000" ? 1 : 0;
+            verb += colour == "#ffff88" ? 1 : 0;
+        }
+    }
+    EXPECT_GT(black, mark.width() * mark.height() / 3);
+    EXPECT_GT(verb, 10);
+    // Outside the mark the text keeps the text's own background.
+    EXPECT_NE(colour_at(image, QPoint(mark.right() + 3, mark.center().y())), "#000000");
 }
 
 TEST(StoppableQueryProgressDialog, CancelAndEscapeRequestTheStopDuringTheRun) {
