@@ -97,8 +97,9 @@ OrderedJson time_hostile_data(const WindowDriver& driver, const HostileDataOptio
     for (int r = 0; r < options.repetitions; ++r) {
         driver.time_step([&] { values.list_of_tease_matches.set(title_lists[r % 2]); }, swap_titles);
         driver.time_step([] {}, paint_titles);
-        driver.time_step([&] { driver.table_bar().setValue(driver.table_bar().value() + driver.table_bar().pageStep()); },
-                         table_page);
+        driver.time_step(
+            [&] { driver.table_bar().setValue(driver.table_bar().value() + driver.table_bar().pageStep()); },
+            table_page);
         driver.time_step([&] { driver.card_bar().setValue(driver.card_bar().value() + driver.card_bar().pageStep()); },
                          card_page);
 

@@ -11,6 +11,7 @@
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/util/text_filling.hpp"
+#include "common/util/utf8.hpp"
 
 namespace torvix {
 
@@ -126,8 +127,18 @@ void PageTextPanel::fill_text() {
     std::vector<FormatSpan> spans;
     const std::string_view page_text = tease_page_.text();
     if (!abbreviate_text_) {
-        // The page's own text, only its matches marked.
-        for_each_highlighted_run(page_text, spans_, [&](std::string_view run, FilledRunKind kind) {
+        // The page's own text, only its matches marked. The runs are walked no further than the
+        // last match: the rest of a long page is plain.
+        std::string_view spanned = page_text;
+        if (!spans_.empty() &&
+            std::none_of(spans_.begin(), spans_.end(), [](const Indices& s) { return s.is_whole_match(); })) {
+            const int last_end = std::max_element(spans_.begin(), spans_.end(), [](const Indices& a, const Indices& b) {
+                                     return a.end_index < b.end_index;
+                                 })->end_index;
+            spanned = page_text.substr(
+                0, byte_offset_of_code_point(page_text, static_cast<std::size_t>(std::max(last_end, 0))));
+        }
+        for_each_highlighted_run(spanned, spans_, [&](std::string_view run, FilledRunKind kind) {
             if (kind != FilledRunKind::HIGHLIGHT) return;
             const auto begin = static_cast<std::size_t>(run.data() - page_text.data());
             spans.push_back(FormatSpan{.begin = begin, .end = begin + run.size(), .format = HIGHLIGHT});
@@ -172,9 +183,8 @@ void PageTextPanel::place_text(int text_height) {
     text_background_.resize(std::nullopt, text_height + TEXT_EXTRA_HEIGHT);
     const Bounds& back = text_background_.bounds();
     const int left = back.left() + TEXT_X;
-    canvas_.set_painted_bounds(text_item_,
-                               Bounds(left, back.top(), left + text_width(background_.bounds().width()),
-                                      back.top() + text_height));
+    canvas_.set_painted_bounds(text_item_, Bounds(left, back.top(), left + text_width(background_.bounds().width()),
+                                                  back.top() + text_height));
     background_.change(std::nullopt, std::nullopt, std::nullopt, text_background_.bounds().bottom() + INSET);
 }
 

@@ -6,6 +6,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "client/view/gui/widgets/text_metrics.hpp"
@@ -67,37 +68,47 @@ void LazyTextLayout::make_pieces() {
     pieces_.clear();
     std::size_t position = 0;
     for (;;) {
-        if (text_.size() - position <= PIECE_BYTES) {
-            add_piece(position, text_.size());
+        const bool last = text_.size() - position <= PIECE_BYTES;
+        const std::size_t limit = last ? text_.size() : position + PIECE_BYTES;
+        // The line feeds up to the limit, and the last of them.
+        std::size_t breaks = 0;
+        const char* last_feed = nullptr;
+        const char* const end_of_search = text_.data() + limit;
+        for (const char* at = text_.data() + position;
+             (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end_of_search - at)))) !=
+             nullptr;
+             ++at) {
+            last_feed = at;
+            ++breaks;
+        }
+        if (last) {
+            add_piece(position, text_.size(), breaks);
             return;
         }
-        const std::size_t line_feed = text_.substr(position, PIECE_BYTES).rfind('\n');
-        if (line_feed != std::string_view::npos) {
+        if (last_feed != nullptr) {
             // Whole lines; the next piece starts a line of its own, as the line feed would.
-            std::size_t end = position + line_feed;
+            const auto line_feed = static_cast<std::size_t>(last_feed - text_.data());
+            std::size_t end = line_feed;
             if (end > position && text_[end - 1] == '\r') --end;
-            add_piece(position, end);
-            position += line_feed + 1;
+            add_piece(position, end, breaks - 1);
+            position = line_feed + 1;
             continue;
         }
         // A paragraph longer than a piece: broken after a space in its second half, else between
         // two code points.
-        const std::size_t limit = position + PIECE_BYTES;
         std::size_t cut = limit;
         while (cut > position + PIECE_BYTES / 2 && !is_space(text_[cut - 1])) --cut;
         if (!is_space(text_[cut - 1])) {
             cut = limit;
             while (cut > position + 1 && is_utf8_continuation_byte(static_cast<unsigned char>(text_[cut]))) --cut;
         }
-        add_piece(position, cut);
+        add_piece(position, cut, 0);
         position = cut;
     }
 }
 
-void LazyTextLayout::add_piece(std::size_t begin, std::size_t end) {
-    const std::string_view slice = text_.substr(begin, end - begin);
-    const auto breaks = static_cast<std::size_t>(std::count(slice.begin(), slice.end(), '\n'));
-    pieces_.push_back(Piece{.begin = begin, .end = end, .line_breaks = breaks});
+void LazyTextLayout::add_piece(std::size_t begin, std::size_t end, std::size_t line_breaks) {
+    pieces_.push_back(Piece{.begin = begin, .end = end, .line_breaks = line_breaks});
 }
 
 void LazyTextLayout::start_layout() {
@@ -118,7 +129,8 @@ int LazyTextLayout::estimated_height(const Piece& piece) const {
 }
 
 std::size_t LazyTextLayout::exact_piece_count() const {
-    return static_cast<std::size_t>(std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.exact; }));
+    return static_cast<std::size_t>(
+        std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.exact; }));
 }
 
 void LazyTextLayout::update_tops() const {
@@ -213,7 +225,8 @@ std::unique_ptr<QTextLayout> LazyTextLayout::make_layout(const Piece& piece) con
         const auto start = static_cast<int>(string.size());
         append_to(std::clamp(span->end, position, piece.end));
         const int length = static_cast<int>(string.size()) - start;
-        if (length > 0) ranges.append(QTextLayout::FormatRange{start, length, formats_[static_cast<std::size_t>(span->format)]});
+        if (length > 0)
+            ranges.append(QTextLayout::FormatRange{start, length, formats_[static_cast<std::size_t>(span->format)]});
     }
     append_to(piece.end);
 

@@ -50,7 +50,9 @@ public:
     void set_owned_text(std::string text, std::vector<FormatSpan> spans);
     [[nodiscard]] std::string_view text() const { return text_; }
     [[nodiscard]] const std::vector<FormatSpan>& spans() const { return spans_; }
-    [[nodiscard]] const QTextCharFormat& format(int index) const { return formats_.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const QTextCharFormat& format(int index) const {
+        return formats_.at(static_cast<std::size_t>(index));
+    }
 
     // Wraps at the new width: the pieces are estimated again, a short text is laid out again.
     void set_width(int width);
@@ -84,7 +86,7 @@ private:
 
     void set_text_view(std::string_view text, std::vector<FormatSpan> spans);
     void make_pieces();
-    void add_piece(std::size_t begin, std::size_t end);
+    void add_piece(std::size_t begin, std::size_t end, std::size_t line_breaks);
     // Every piece estimated anew; all of a short text laid out.
     void start_layout();
     [[nodiscard]] int estimated_height(const Piece& piece) const;

@@ -252,7 +252,8 @@ void StyledCanvas::paint_item(QPainter& painter, const Item& item, const QRect& 
                        // with the height of the content.
                        painter.save();
                        painter.translate(text.top_left);
-                       painter.drawText(QRectF(QPointF(0, 0), QSizeF(text.size)), text.justify | Qt::AlignTop, text.text);
+                       painter.drawText(QRectF(QPointF(0, 0), QSizeF(text.size)), text.justify | Qt::AlignTop,
+                                        text.text);
                        painter.restore();
                    },
                    [&](const RectangleItem& rectangle) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
 #include "client/view/gui/panels/text_matches_test_support.hpp"
 #include "client/view/gui/theme.hpp"
 

@@ -208,8 +208,8 @@ TEST(TableListColumnsTest, TextsLongerThanTheWidestCellAreCutWithTheirSpans) {
     // Spans at the start, across the cut and far past it.
     field_matches.push_back(std::make_shared<FieldItemMatch>(
         TeaseProperty::TITLE, std::vector<Indices>{{0, 3}, {static_cast<int>(kept) - 2, 500000}, {900000, 900004}}));
-    field_matches.push_back(std::make_shared<FieldItemMatch>(TeaseProperty::AUTHOR_NAME,
-                                                             std::vector<Indices>{Indices::whole_match()}));
+    field_matches.push_back(
+        std::make_shared<FieldItemMatch>(TeaseProperty::AUTHOR_NAME, std::vector<Indices>{Indices::whole_match()}));
     const TeaseMatch match(1, tease, std::move(field_matches));
     struct Case {
         std::string_view column;

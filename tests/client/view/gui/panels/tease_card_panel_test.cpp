@@ -6,8 +6,8 @@
 #include <QImage>
 
 #include "card_list_test_support.hpp"
-#include "client/view/gui/panels/card_thumbnail_cache.hpp"
 #include "client/query/field_match.hpp"
+#include "client/view/gui/panels/card_thumbnail_cache.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_fonts.hpp"
@@ -175,8 +175,7 @@ TEST_F(TeaseCardPanelTest, MegabyteTextsAreMadeOnlyAsFarAsTheirBoxesShowAndGrowW
             EXPECT_LT(canvas_.bbox(id)->right(), 10 * canvas_.width()) << when;
         }
         const int width = card.summary_bounds().width();
-        EXPECT_EQ(card.summary_text()->toPlainText().size(), 3 * width + static_cast<int>(VISIBLE_TEXT_SLACK))
-            << when;
+        EXPECT_EQ(card.summary_text()->toPlainText().size(), 3 * width + static_cast<int>(VISIBLE_TEXT_SLACK)) << when;
     };
     // Whether the row at y shows text (not only its box colour) just inside the box's right end.
     const auto shows_text_at_right_end = [&](int y) {

@@ -86,7 +86,8 @@ TEST(LazyTextLayout, LaidOutWholeItBreaksAndWrapsLinesAsATextDocumentDoes) {
         "\n\n",
         "a\r\nb\r\n",
         "a\rb",
-        "a\xE2\x80\xA9" "b",  // paragraph separator
+        "a\xE2\x80\xA9"
+        "b",  // paragraph separator
         "tab\tstops\tand\ttabs",
         "emoji \xF0\x9F\x98\x80\xF0\x9F\x98\x80 and accents \xC3\xA9\xC3\xA8",
         "a_word_far_too_long_for_any_line_of_the_narrow_widths_so_it_breaks_anywhere_instead",
