@@ -357,7 +357,7 @@ constexpr Mode MODES[] = {
      run_query},
     {"gui",
      "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n"
-     "    [--page-megabytes N] [--title-kilobytes N]\n"
+     "    [--page-megabytes N] [--title-kilobytes N] [--hostile-screenshot PNG]\n"
      "                      the main window offscreen (1600x1000): a full repaint against swapping\n"
      "                      in a new list and scrolling cards and table by a page; thumbnails and\n"
      "                      memory after scrolling the cards through many pages (300); then a list\n"

@@ -67,6 +67,8 @@ std::optional<GuiBenchOptions> parse_options(const std::vector<std::string>& arg
             options.height = std::max(200, std::stoi(value));
         else if (name == "--screenshot")
             options.screenshot = value;
+        else if (name == "--hostile-screenshot")
+            options.hostile.screenshot = value;
         else if (name == "--page-megabytes")
             options.hostile.page_megabytes = std::max(1, std::stoi(value));
         else if (name == "--title-kilobytes")
@@ -213,7 +215,7 @@ int run_gui_bench(const std::vector<std::string>& arguments) {
     }
     if (!options) {
         std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] "
-                     "[--screenshot PNG] [--page-megabytes N] [--title-kilobytes N]\n";
+                     "[--screenshot PNG] [--page-megabytes N] [--title-kilobytes N] [--hostile-screenshot PNG]\n";
         return 1;
     }
     // Painting is measured without a display unless a platform is chosen explicitly.

@@ -1,6 +1,10 @@
 #include "tools/bench/hostile_data_bench.hpp"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QScrollBar>
+#include <ctime>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +119,27 @@ OrderedJson time_hostile_data(const WindowDriver& driver, const HostileDataOptio
         driver.time_step([&] { values.selected_tease_index.set(std::nullopt); }, unused);
     }
 
+    // All of it at once, the long page selected: what the window looks like, and what it does
+    // while nobody touches it.
+    std::vector<TeaseMatch> everything{page_list->front()};
+    everything.insert(everything.end(), title_lists[0]->begin(), title_lists[0]->end());
+    driver.time_step(
+        [&] {
+            values.list_of_tease_matches.set(make_tease_match_list(std::move(everything)));
+            values.selected_tease_index.set(0);
+        },
+        unused);
+    if (!options.screenshot.empty() &&
+        !driver.window().grab().save(QString::fromStdString(options.screenshot.string()))) {
+        std::cerr << "torvix-bench gui: unable to save " << options.screenshot << "\n";
+    }
+    // A real idle second: the loop sleeps until an event or the timer wakes it.
+    const std::clock_t processor_before = std::clock();
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double idle_processor_ms = 1000.0 * static_cast<double>(std::clock() - processor_before) / CLOCKS_PER_SEC;
+
     values.list_of_tease_matches.set(earlier_list);
     values.selected_tease_index.set(earlier_selection);
     values.abbreviate_text.set(earlier_abbreviate);
@@ -131,6 +156,7 @@ OrderedJson time_hostile_data(const WindowDriver& driver, const HostileDataOptio
     json["selectLongPage"] = timing_json(select_page, baseline_median);
     json["longPageToEnd"] = timing_json(page_end, baseline_median);
     json["longPageScrollHeight"] = text_height;
+    json["idleProcessorMsInOneSecond"] = idle_processor_ms;
     return json;
 }
 
