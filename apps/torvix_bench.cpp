@@ -407,9 +407,11 @@ constexpr Mode MODES[] = {
      run_variables},
     {"gui",
      "gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] [--screenshot PNG]\n"
+     "    [--page-megabytes N] [--title-kilobytes N] [--hostile-screenshot PNG]\n"
      "                      the main window offscreen (1600x1000): a full repaint against swapping\n"
      "                      in a new list and scrolling cards and table by a page; thumbnails and\n"
-     "                      memory after scrolling the cards through many pages (300)",
+     "                      memory after scrolling the cards through many pages (300); then a list\n"
+     "                      of titles of a megabyte (1024 KB) and a tease with one long page (20 MB)",
      torvix::run_gui_bench},
     {"plan",
      "plan [--files N] [--repeat N]\n"

@@ -4,6 +4,7 @@ torvix_component(view_model
   SOURCES
     client/view/gui/util/datum.cpp
     client/view/gui/util/text_index.cpp
+    client/view/gui/util/visible_text.cpp
     common/view/gui/geometry.cpp
     common/view/gui/image_fit.cpp
     common/view/gui/sequence_text_layout.cpp
@@ -13,6 +14,7 @@ torvix_tests(view_model
   SOURCES
     client/view/gui/util/datum_test.cpp
     client/view/gui/util/text_index_test.cpp
+    client/view/gui/util/visible_text_test.cpp
     common/view/gui/geometry_test.cpp
     common/view/gui/image_fit_test.cpp
     common/view/gui/sequence_text_layout_test.cpp

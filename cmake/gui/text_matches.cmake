@@ -1,7 +1,6 @@
 # The text-matches panel: the pages of the selected match, highlighted and optionally abbreviated.
 torvix_gui_component(text_matches
   SOURCES
-    client/view/gui/panels/page_text_view.cpp
     client/view/gui/panels/page_text_panel.cpp
     client/view/gui/panels/text_matches_panel.cpp
   LINKS torvix_gui_widgets torvix_gui_theme torvix_query)

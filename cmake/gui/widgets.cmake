@@ -7,6 +7,7 @@ torvix_gui_component(widgets
     client/view/gui/util/wait_cursor.cpp
     client/view/gui/util/datum_bool_variable_binding.cpp
     client/view/gui/widgets/text_metrics.cpp
+    client/view/gui/widgets/lazy_text_layout.cpp
     client/view/gui/widgets/styled_text.cpp
     client/view/gui/widgets/text_ex.cpp
     client/view/gui/widgets/wrapped_text.cpp
@@ -33,6 +34,7 @@ torvix_gui_tests(widgets
     client/view/gui/widgets/text_widgets_test.cpp
     client/view/gui/widgets/log_text_test.cpp
     client/view/gui/widgets/canvas_items_test.cpp
+    client/view/gui/widgets/lazy_text_layout_test.cpp
     client/view/gui/widgets/scrolling_test.cpp
     client/view/gui/widgets/list_keys_test.cpp
     client/view/gui/widgets/option_row_test.cpp

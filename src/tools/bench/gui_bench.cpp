@@ -20,16 +20,17 @@
 #include "client/view/gui/panels/table_list_panel.hpp"
 #include "client/view/gui/panels/table_list_view.hpp"
 #include "client/view/gui/panels/tease_card_list_panel.hpp"
+#include "client/view/gui/panels/text_matches_panel.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/widgets/scrollable_canvas.hpp"
 #include "common/util/json_text.hpp"
+#include "tools/bench/gui_bench_steps.hpp"
+#include "tools/bench/hostile_data_bench.hpp"
 #include "tools/bench/query_panel_bench.hpp"
 
 namespace torvix {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct GuiBenchOptions {
     std::filesystem::path data_dir;
@@ -39,6 +40,7 @@ struct GuiBenchOptions {
     int memory_pages = 300;
     // Where to save the window as the timed steps left it, to check what was measured.
     std::filesystem::path screenshot;
+    HostileDataOptions hostile;
 };
 
 // The resident memory of this process now, from the kernel.
@@ -48,17 +50,6 @@ std::int64_t resident_bytes() {
         if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
     }
     return -1;
-}
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 std::optional<GuiBenchOptions> parse_options(const std::vector<std::string>& arguments) {
@@ -78,6 +69,12 @@ std::optional<GuiBenchOptions> parse_options(const std::vector<std::string>& arg
             options.height = std::max(200, std::stoi(value));
         else if (name == "--screenshot")
             options.screenshot = value;
+        else if (name == "--hostile-screenshot")
+            options.hostile.screenshot = value;
+        else if (name == "--page-megabytes")
+            options.hostile.page_megabytes = std::max(1, std::stoi(value));
+        else if (name == "--title-kilobytes")
+            options.hostile.title_bytes = std::max(1, std::stoi(value)) * 1024;
         else
             return std::nullopt;
     }
@@ -90,58 +87,6 @@ void page_down(QScrollBar& bar) {
     bar.setValue(bar.value() >= bar.maximum() ? bar.minimum() : bar.value() + bar.pageStep());
 }
 
-// The times of one kind of step, split into its phases.
-struct StepTimes {
-    std::vector<double> total;
-    std::vector<double> change;
-    std::vector<double> events;
-    std::vector<double> paint;
-
-    void add(Clock::time_point start, Clock::time_point changed, Clock::time_point settled, Clock::time_point painted) {
-        const auto seconds = [](Clock::time_point from, Clock::time_point to) {
-            return std::chrono::duration<double>(to - from).count();
-        };
-        total.push_back(seconds(start, painted));
-        change.push_back(seconds(start, changed));
-        events.push_back(seconds(changed, settled));
-        paint.push_back(seconds(settled, painted));
-    }
-};
-
-// Drives one shown main window: every step ends with the window painted in full, as the user
-// would see it. The paint is a grab: repaint() on the offscreen platform may leave the painting
-// to a later frame, and a grab always draws every widget.
-class WindowDriver {
-public:
-    WindowDriver(MainWindow& window, TeaseCardListPanel& cards, TableListPanel& table)
-        : window_(window), cards_(cards), table_(table) {}
-
-    [[nodiscard]] TeaseCardListPanel& cards() const { return cards_; }
-    [[nodiscard]] QScrollBar& card_bar() const { return cards_.scrollable_canvas().scroll_bar(); }
-    [[nodiscard]] QScrollBar& table_bar() const { return *table_.view().verticalScrollBar(); }
-
-    // Times the change itself, then what it queued (timers, layouts, the card panel's deferred
-    // refresh, the paints Qt asks for, deferred deletes), then a paint of the whole window.
-    void time_step(const std::function<void()>& change, StepTimes& times) const {
-        const auto start = Clock::now();
-        change();
-        const auto changed = Clock::now();
-        QCoreApplication::processEvents();
-        for (int pass = 0; pass < 100 && cards_.is_refresh_pending(); ++pass) QCoreApplication::processEvents();
-        // The event loop would delete the cards that left the view now; outside one (no exec()
-        // here) they would pile up hidden and slow every later paint.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto settled = Clock::now();
-        (void)window_.grab();
-        times.add(start, changed, settled, Clock::now());
-    }
-
-private:
-    MainWindow& window_;
-    TeaseCardListPanel& cards_;
-    TableListPanel& table_;
-};
-
 void wait_until_exposed(QWidget& window) {
     const auto start = Clock::now();
     while (!(window.windowHandle() && window.windowHandle()->isExposed()) && seconds_since(start) < 10.0) {
@@ -152,21 +97,7 @@ void wait_until_exposed(QWidget& window) {
     while (seconds_since(settle) < 0.3) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-OrderedJson timing_json(const StepTimes& times, double baseline_median) {
-    const double median = median_of(times.total);
-    OrderedJson json;
-    json["medianMs"] = median * 1000.0;
-    json["minMs"] = *std::min_element(times.total.begin(), times.total.end()) * 1000.0;
-    json["maxMs"] = *std::max_element(times.total.begin(), times.total.end()) * 1000.0;
-    if (baseline_median > 0.0) json["ratioToBaseline"] = median / baseline_median;
-    // Where the time goes: the change itself, the events it queued, the full paint.
-    json["phaseMedianMs"] = {{"change", median_of(times.change) * 1000.0},
-                             {"events", median_of(times.events) * 1000.0},
-                             {"paint", median_of(times.paint) * 1000.0}};
-    return json;
-}
-
-int run(const GuiBenchOptions& options) {
+int run(GuiBenchOptions options) {
     int argc = 1;
     char program_name[] = "torvix-bench";
     char* argv[] = {program_name, nullptr};
@@ -195,11 +126,12 @@ int run(const GuiBenchOptions& options) {
     const double window_seconds = seconds_since(start);
     auto* const cards = window->findChild<TeaseCardListPanel*>();
     auto* const table = window->findChild<TableListPanel*>();
-    if (!cards || !table) {
-        std::cerr << "torvix-bench gui: the main window has no card list or no table\n";
+    auto* const texts = window->findChild<TextMatchesPanel*>();
+    if (!cards || !table || !texts) {
+        std::cerr << "torvix-bench gui: the main window has no card list, table or text panel\n";
         return 1;
     }
-    const WindowDriver driver(*window, *cards, *table);
+    const WindowDriver driver(*window, *cards, *table, *texts);
 
     // Two different lists of every tease, so that each swap is a new value with other rows in view.
     const TeaseMatchList full_list = window->values().list_of_tease_matches.get();
@@ -235,6 +167,9 @@ int run(const GuiBenchOptions& options) {
     const std::int64_t resident_after_scroll = resident_bytes();
     const auto widgets_after_scroll = window->findChildren<QWidget*>().size();
 
+    options.hostile.repetitions = std::max(1, options.repetitions / 4);
+    const OrderedJson hostile = time_hostile_data(driver, options.hostile, baseline_median);
+
     OrderedJson report;
     report["mode"] = "gui";
     report["dataDir"] = options.data_dir.string();
@@ -263,6 +198,7 @@ int run(const GuiBenchOptions& options) {
         {"residentBytesBefore", resident_before_scroll},
         {"residentBytesAfter", resident_after_scroll},
     };
+    report["hostileData"] = hostile;
     report["residentBytesAfterLoad"] = resident_after_load;
     if (auto* const query_panel = window->findChild<RawQueryPanel*>()) {
         report["queryPanel"] = time_query_panel(*query_panel, options.repetitions);
@@ -284,7 +220,7 @@ int run_gui_bench(const std::vector<std::string>& arguments) {
     }
     if (!options) {
         std::cerr << "Usage: torvix-bench gui --data-dir DIR [--repeat N] [--pages N] [--width W] [--height H] "
-                     "[--screenshot PNG]\n";
+                     "[--screenshot PNG] [--page-megabytes N] [--title-kilobytes N] [--hostile-screenshot PNG]\n";
         return 1;
     }
     // Painting is measured without a display unless a platform is chosen explicitly.

@@ -1,17 +1,17 @@
 #include "client/view/gui/panels/page_text_panel.hpp"
 
+#include <QPainter>
 #include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <algorithm>
+#include <string>
 
 #include "client/query/match_indices.hpp"
-#include "client/view/gui/panels/page_text_view.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/util/text_filling.hpp"
+#include "common/util/utf8.hpp"
 
 namespace torvix {
 
@@ -60,6 +60,10 @@ QFont summary_text_font() {
     return to_qfont(font != nullptr ? *font : Font::NORMAL);
 }
 
+// Positions of the formats in the text layout.
+constexpr int HIGHLIGHT = 0;
+constexpr int ELLIPSIS = 1;
+
 int inner_width(int width) {
     return std::max(width - 2 * INSET, 0);
 }
@@ -85,17 +89,20 @@ PageTextPanel::PageTextPanel(int position, const TeasePage& tease_page, const Li
                   {.fill = to_qcolor(Colours::NORMAL_BACK), .tag = tag_}),
       text_background_(canvas, left + INSET, top + INSET, RectangleExtent{.size = inner_width(width)},
                        RectangleExtent{.size = TEXT_EXTRA_HEIGHT}, 0,
-                       {.fill = to_qcolor(Colours::VALUE_TEXT_BACK), .tag = tag_}) {
+                       {.fill = to_qcolor(Colours::VALUE_TEXT_BACK), .tag = tag_}),
+      text_foreground_(summary_text_colour(StyleAttribute::FOREGROUND, BaseColour::VALUE_FORE)),
+      text_fill_(summary_text_colour(StyleAttribute::BACKGROUND, BaseColour::VALUE_BACK)),
+      text_(summary_text_font(), {highlight_format(), ellipsis_format()}) {
     if (show_page_ref) set_show_page_ref(true);
-    auto* text =
-        new PageTextView(summary_text_font(), summary_text_colour(StyleAttribute::FOREGROUND, BaseColour::VALUE_FORE),
-                         summary_text_colour(StyleAttribute::BACKGROUND, BaseColour::VALUE_BACK));
-    text_ = text;
-    text->set_text_width(text_width(width));
-    text_window_ = canvas_.create_window(text_background_.bounds().left() + TEXT_X, text_background_.bounds().top(),
-                                         *text, text_width(width), 0);
+    text_.set_width(text_width(width));
+    const int text_left = text_background_.bounds().left() + TEXT_X;
+    const int text_top = text_background_.bounds().top();
+    text_item_ = canvas_.create_painted(
+        Bounds(text_left, text_top, text_left + text_width(width), text_top),
+        [this](QPainter& painter, const QRect& area) { paint_text(painter, area); }, tag_);
     place_text(0);
     fill_text();
+    lay_out_view_band();
     fit_text_height();
 }
 
@@ -103,8 +110,8 @@ PageTextPanel::~PageTextPanel() {
     destroy();
 }
 
-const QTextDocument& PageTextPanel::text_document() const {
-    return text_->document();
+Bounds PageTextPanel::text_bounds() const {
+    return canvas_.bbox(text_item_).value_or(Bounds::empty());
 }
 
 std::optional<Bounds> PageTextPanel::page_name_background_bounds() const {
@@ -117,19 +124,55 @@ int PageTextPanel::text_background_top() const {
 }
 
 void PageTextPanel::fill_text() {
-    if (!text_) return;
-    QTextCursor cursor(&text_->new_document());
-    if (abbreviate_text_) {
-        add_abbreviated_and_highlighted_text(cursor, tease_page_.text(), spans_, highlight_format(), MAX_ELLIPSIS_WIDTH,
-                                             ellipsis_format());
-    } else {
-        add_highlighted_text(cursor, tease_page_.text(), spans_, highlight_format());
+    std::vector<FormatSpan> spans;
+    const std::string_view page_text = tease_page_.text();
+    if (!abbreviate_text_) {
+        // The page's own text, only its matches marked. The runs are walked no further than the
+        // last match: the rest of a long page is plain.
+        std::string_view spanned = page_text;
+        if (!spans_.empty() &&
+            std::none_of(spans_.begin(), spans_.end(), [](const Indices& s) { return s.is_whole_match(); })) {
+            const int last_end = std::max_element(spans_.begin(), spans_.end(), [](const Indices& a, const Indices& b) {
+                                     return a.end_index < b.end_index;
+                                 })->end_index;
+            spanned = page_text.substr(
+                0, byte_offset_of_code_point(page_text, static_cast<std::size_t>(std::max(last_end, 0))));
+        }
+        for_each_highlighted_run(spanned, spans_, [&](std::string_view run, FilledRunKind kind) {
+            if (kind != FilledRunKind::HIGHLIGHT) return;
+            const auto begin = static_cast<std::size_t>(run.data() - page_text.data());
+            spans.push_back(FormatSpan{.begin = begin, .end = begin + run.size(), .format = HIGHLIGHT});
+        });
+        text_.set_text(page_text, std::move(spans));
+        return;
     }
+    std::string shown;
+    for_each_abbreviated_run(page_text, spans_, MAX_ELLIPSIS_WIDTH, [&](std::string_view run, FilledRunKind kind) {
+        const std::size_t begin = shown.size();
+        shown += run;
+        if (kind == FilledRunKind::PLAIN) return;
+        spans.push_back(FormatSpan{
+            .begin = begin, .end = shown.size(), .format = kind == FilledRunKind::HIGHLIGHT ? HIGHLIGHT : ELLIPSIS});
+    });
+    text_.set_owned_text(std::move(shown), std::move(spans));
+}
+
+void PageTextPanel::lay_out_view_band() {
+    const Bounds view = canvas_.view_bounds();
+    const int text_top = text_bounds().top();
+    text_.lay_out(view.top() - text_top, view.bottom() - text_top);
+}
+
+bool PageTextPanel::lay_out_text_in_view() {
+    if (destroyed_) return false;
+    const int before = text_height_;
+    lay_out_view_band();
+    fit_text_height();
+    return text_height_ != before;
 }
 
 void PageTextPanel::fit_text_height() {
-    if (!text_) return;
-    const int height = text_->fitted_height();
+    const int height = text_.height();
     if (height == text_height_) return;
     place_text(height);
     if (on_height_changed_) on_height_changed_(position_);
@@ -138,8 +181,17 @@ void PageTextPanel::fit_text_height() {
 void PageTextPanel::place_text(int text_height) {
     text_height_ = text_height;
     text_background_.resize(std::nullopt, text_height + TEXT_EXTRA_HEIGHT);
-    canvas_.set_window_size(text_window_, text_width(background_.bounds().width()), text_height);
+    const Bounds& back = text_background_.bounds();
+    const int left = back.left() + TEXT_X;
+    canvas_.set_painted_bounds(text_item_, Bounds(left, back.top(), left + text_width(background_.bounds().width()),
+                                                  back.top() + text_height));
     background_.change(std::nullopt, std::nullopt, std::nullopt, text_background_.bounds().bottom() + INSET);
+}
+
+void PageTextPanel::paint_text(QPainter& painter, const QRect& area) const {
+    painter.fillRect(area, text_fill_);
+    painter.setPen(text_foreground_);
+    text_.draw(painter, area);
 }
 
 void PageTextPanel::set_top(int top) {
@@ -151,7 +203,7 @@ void PageTextPanel::set_top(int top) {
         name_text_->move_to(std::nullopt, top + INSET + PAGE_NAME_TEXT_Y);
     }
     text_background_.move_to(std::nullopt, text_background_.bounds().top() + dy);
-    canvas_.move_item(text_window_, 0, dy);
+    canvas_.move_item(text_item_, 0, dy);
 }
 
 void PageTextPanel::set_width(int width) {
@@ -159,8 +211,9 @@ void PageTextPanel::set_width(int width) {
     background_.resize(width, std::nullopt);
     if (name_background_) name_background_->resize(inner_width(width), std::nullopt);
     text_background_.resize(inner_width(width), std::nullopt);
-    canvas_.set_window_size(text_window_, text_width(width), text_height_);
-    if (text_) text_->set_text_width(text_width(width));
+    text_.set_width(text_width(width));
+    place_text(text_height_);
+    lay_out_view_band();
     fit_text_height();
 }
 
@@ -168,6 +221,7 @@ void PageTextPanel::set_abbreviate_text(bool abbreviate_text) {
     if (abbreviate_text == abbreviate_text_ || destroyed_) return;
     abbreviate_text_ = abbreviate_text;
     fill_text();
+    lay_out_view_band();
     fit_text_height();
 }
 
@@ -193,8 +247,8 @@ void PageTextPanel::set_show_page_ref(bool show_page_ref) {
     text_background_.move_to(std::nullopt, text_background_top());
     background_.change(std::nullopt, std::nullopt, std::nullopt, text_background_.bounds().bottom() + INSET);
     // While the panel is being built, the text is yet to be placed and its height to be told.
-    if (text_window_ == 0) return;
-    canvas_.move_item(text_window_, 0, dy);
+    if (text_item_ == 0) return;
+    canvas_.move_item(text_item_, 0, dy);
     if (on_height_changed_) on_height_changed_(position_);
 }
 
@@ -215,7 +269,7 @@ void PageTextPanel::destroy() {
     if (name_text_) name_text_->destroy();
     if (name_background_) canvas_.delete_item(name_background_->widget_id());
     canvas_.delete_item(text_background_.widget_id());
-    canvas_.delete_item(text_window_);
+    canvas_.delete_item(text_item_);
 }
 
 }  // namespace torvix

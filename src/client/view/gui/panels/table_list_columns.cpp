@@ -4,6 +4,8 @@
 
 #include "client/database/tease_property.hpp"
 #include "client/query/match_indices.hpp"
+#include "client/view/gui/panels/table_list_geometry.hpp"
+#include "client/view/gui/util/visible_text.hpp"
 #include "common/util/number_text.hpp"
 
 namespace torvix {
@@ -113,9 +115,19 @@ TableCell icon_cell(TableIcon icon) {
 }
 
 TableCell highlighted_cell(TeaseProperty tease_property, const TeaseMatch& tease_match) {
-    TableCell cell =
-        text_cell(get_text_of_tease_property(get_value_of_tease_property(tease_property, tease_match.tease())));
-    cell.list_of_indices = get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches());
+    const TeasePropertyValue value = get_value_of_tease_property(tease_property, tease_match.tease());
+    std::vector<Indices> spans = get_list_of_metadata_indices(tease_property, tease_match.list_of_field_matches());
+    const auto* text = std::get_if<std::string_view>(&value);
+    if (text == nullptr) {
+        TableCell cell = text_cell(get_text_of_tease_property(value));
+        cell.list_of_indices = std::move(spans);
+        return cell;
+    }
+    // Cut before copying: a cell never shows more than its widest text.
+    const VisibleText shown = visible_start(*text, TableListGeometry::MAX_CELL_WIDTH);
+    TableCell cell = text_cell(std::string(shown.text));
+    cell.is_cut = shown.is_cut;
+    cell.list_of_indices = shown.is_cut ? spans_within(spans, shown.code_point_count) : std::move(spans);
     return cell;
 }
 

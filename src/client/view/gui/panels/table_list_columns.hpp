@@ -56,12 +56,14 @@ inline constexpr int TABLE_COLUMN_COUNT = 17;
 [[nodiscard]] std::optional<int> find_table_column(std::string_view name);
 
 // What one cell shows: a text with its highlighted spans, or an icon. An author without a name
-// shows the placeholder text marked as unknown.
+// shows the placeholder text marked as unknown. A text longer than the widest cell can show is
+// kept only as far as it can show, with the spans that reach into that part.
 struct TableCell {
     std::string text;
     std::vector<Indices> list_of_indices;
     TableIcon icon = TableIcon::NONE;
     bool is_unknown_author = false;
+    bool is_cut = false;
 };
 
 inline constexpr std::string_view UNKNOWN_AUTHOR_TEXT = "unknown";

@@ -27,6 +27,9 @@ public:
     static constexpr int HEADING_PADDING_BOTTOM = 2;
     static constexpr int LINE_WIDTH = 2;
     static constexpr int BANNER_OFFSET = 4;
+    // No cell is wider, padding included: a text that would be is cut there, so that one
+    // enormous title cannot push the other columns millions of pixels away.
+    static constexpr int MAX_CELL_WIDTH = 4096;
 
     explicit TableListGeometry(int text_height) : text_height_(text_height) {}
 

@@ -10,11 +10,16 @@ TableListModel::TableListModel(QObject* parent)
 void TableListModel::set_list(TeaseMatchList list_of_tease_matches) {
     beginResetModel();
     list_of_tease_matches_ = list_of_tease_matches ? std::move(list_of_tease_matches) : make_tease_match_list();
+    cells_.clear();
     endResetModel();
 }
 
-TableCell TableListModel::cell(int row, int column) const {
-    return make_table_cell(table_list_columns().at(column), match(row), row);
+const TableCell& TableListModel::cell(int row, int column) const {
+    const std::int64_t key = std::int64_t{row} * TABLE_COLUMN_COUNT + column;
+    if (const auto found = cells_.find(key); found != cells_.end()) return found->second;
+    TableCell made = make_table_cell(table_list_columns().at(column), match(row), row);
+    if (cells_.size() >= CELL_CACHE_CAPACITY) cells_.clear();
+    return cells_.emplace(key, std::move(made)).first->second;
 }
 
 int TableListModel::rowCount(const QModelIndex& parent) const {

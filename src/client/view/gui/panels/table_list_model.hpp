@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <unordered_map>
 
 #include "client/view/gui/panels/table_list_columns.hpp"
 #include "client/view/gui/tease_match_list.hpp"
@@ -20,7 +22,9 @@ public:
     [[nodiscard]] const TeaseMatchList& list() const { return list_of_tease_matches_; }
     [[nodiscard]] int row_count() const { return static_cast<int>(list_of_tease_matches_->size()); }
     [[nodiscard]] const TeaseMatch& match(int row) const { return list_of_tease_matches_->at(row); }
-    [[nodiscard]] TableCell cell(int row, int column) const;
+    // Made once per list and kept while there is room, as painting asks for every cell in view
+    // on every paint. Valid until the next call.
+    [[nodiscard]] const TableCell& cell(int row, int column) const;
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override;
@@ -29,7 +33,11 @@ public:
                                       int role = Qt::DisplayRole) const override;
 
 private:
+    // Room for the cells of several screenfuls of rows.
+    static constexpr std::size_t CELL_CACHE_CAPACITY = 8192;
+
     TeaseMatchList list_of_tease_matches_;
+    mutable std::unordered_map<std::int64_t, TableCell> cells_;
 };
 
 }  // namespace torvix

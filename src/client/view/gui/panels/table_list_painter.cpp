@@ -11,6 +11,7 @@
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_fonts.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
+#include "client/view/gui/util/visible_text.hpp"
 #include "common/view/gui/sequence_text_layout.hpp"
 
 namespace torvix {
@@ -186,16 +187,19 @@ int TableListPainter::cell_width(const TableCell& cell) const {
     const int padding = G::CELL_PADDING_LEFT + G::CELL_PADDING_RIGHT;
     if (cell.icon != TableIcon::NONE) return logical_width(icon(cell.icon)) + padding;
     const QFontMetrics& metrics = cell.is_unknown_author ? italic_metrics_ : normal_metrics_;
-    if (cell.list_of_indices.empty()) return metrics.horizontalAdvance(to_qstring(cell.text)) + padding;
+    if (cell.is_cut) return G::MAX_CELL_WIDTH;
+    if (cell.list_of_indices.empty()) {
+        return std::min(metrics.horizontalAdvance(to_qstring(cell.text)) + padding, G::MAX_CELL_WIDTH);
+    }
     // Highlighted texts are measured run by run, as they are drawn.
     int width = 0;
     const auto add = [&](std::string_view slice, bool, bool) { width += metrics.horizontalAdvance(to_qstring(slice)); };
     iterate_match_indices(cell.text, cell.list_of_indices, add, add);
-    return width + padding;
+    return std::min(width + padding, G::MAX_CELL_WIDTH);
 }
 
 void TableListPainter::paint_cell(QPainter& painter, const QRect& area, const TableColumn& column,
-                                  const TableCell& cell, bool is_selected) const {
+                                  const TableCell& cell, bool is_selected, std::optional<QRect> visible) const {
     painter.fillRect(area, to_qcolor(is_selected ? Colours::SELECTED_ROW_BACK : Colours::ROW_BACK));
     const int top = area.top() + G::CELL_PADDING_TOP;
     if (cell.icon != TableIcon::NONE) {
@@ -208,26 +212,43 @@ void TableListPainter::paint_cell(QPainter& painter, const QRect& area, const Ta
     }
     if (cell.text.empty()) return;
     const QColor foreground = is_selected ? to_qcolor(Colours::SELECTED_ROW_FORE) : value_colour(column, cell);
-    paint_text(painter, area, column, cell, foreground, is_selected);
+    paint_text(painter, area, visible.value_or(area), column, cell, foreground, is_selected);
 }
 
-void TableListPainter::paint_text(QPainter& painter, const QRect& area, const TableColumn& column,
+void TableListPainter::paint_text(QPainter& painter, const QRect& area, const QRect& visible, const TableColumn& column,
                                   const TableCell& cell, const QColor& foreground, bool is_selected) const {
     const QFont& font = cell.is_unknown_author ? italic_font_ : normal_font_;
     const QFontMetrics& metrics = cell.is_unknown_author ? italic_metrics_ : normal_metrics_;
     painter.setFont(font);
     const int top = area.top() + G::CELL_PADDING_TOP;
 
+    // A text from the left padding is shaped only as far as the cell shows; a cut one always
+    // starts there, so that its start shows whatever the column's alignment.
+    const bool from_left = column.align == TextAlign::LEFT || cell.is_cut;
+    std::string_view text = cell.text;
+    std::vector<Indices> spans_in_view;
+    const std::vector<Indices>* spans = &cell.list_of_indices;
+    if (from_left) {
+        const int text_left = area.left() + G::CELL_PADDING_LEFT;
+        const VisibleText shown = visible_start(text, visible.left() + visible.width() - text_left);
+        if (shown.is_cut) {
+            text = shown.text;
+            spans_in_view = spans_within(cell.list_of_indices, shown.code_point_count);
+            spans = &spans_in_view;
+        }
+    }
+
     std::vector<SequenceRun> runs;
     const auto add_run = [&](std::string_view slice, bool matched) {
         runs.push_back(SequenceRun{slice, matched, metrics.horizontalAdvance(to_qstring(slice))});
     };
     iterate_match_indices(
-        cell.text, cell.list_of_indices, [&](std::string_view slice, bool, bool) { add_run(slice, false); },
+        text, *spans, [&](std::string_view slice, bool, bool) { add_run(slice, false); },
         [&](std::string_view slice, bool, bool) { add_run(slice, true); });
     int width = 0;
     for (const SequenceRun& run : runs) width += run.width;
-    const int left = aligned_left(area, G::CELL_PADDING_LEFT, G::CELL_PADDING_RIGHT, width, column.align);
+    const int left = aligned_left(area, G::CELL_PADDING_LEFT, G::CELL_PADDING_RIGHT, width,
+                                  from_left ? TextAlign::LEFT : column.align);
 
     const SequenceTextLayout layout =
         layout_sequence_text(left, top, runs, TextAlign::LEFT, metrics.lineSpacing(), HIGHLIGHT_PADDING);

@@ -31,11 +31,12 @@ public:
     void paint_heading(QPainter& painter, const QRect& cell, const TableColumn& column,
                        std::optional<bool> sorted_ascending) const;
 
-    // Width a cell needs: its content plus the padding.
+    // Width a cell needs: its content plus the padding, at most the widest cell.
     [[nodiscard]] int cell_width(const TableCell& cell) const;
-    // Draws one cell's background and content into its cell area.
+    // Draws one cell's background and content into its cell area, of which only the visible
+    // part (all of it when not given) is seen: a long text is shaped only as far as that.
     void paint_cell(QPainter& painter, const QRect& area, const TableColumn& column, const TableCell& cell,
-                    bool is_selected) const;
+                    bool is_selected, std::optional<QRect> visible = std::nullopt) const;
 
     // The text shown in place of an empty list, centred at the top of the area.
     void paint_banner(QPainter& painter, const QRect& area) const;
@@ -47,8 +48,8 @@ private:
     // x of a content's left edge placed by the alignment inside the padded area.
     [[nodiscard]] static int aligned_left(const QRect& area, int padding_left, int padding_right, int content_width,
                                           TextAlign align);
-    void paint_text(QPainter& painter, const QRect& area, const TableColumn& column, const TableCell& cell,
-                    const QColor& foreground, bool is_selected) const;
+    void paint_text(QPainter& painter, const QRect& area, const QRect& visible, const TableColumn& column,
+                    const TableCell& cell, const QColor& foreground, bool is_selected) const;
 
     QFont normal_font_;
     QFont bold_font_;

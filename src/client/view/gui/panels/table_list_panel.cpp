@@ -116,14 +116,12 @@ void TableListPanel::draw_rows_in_view() {
     const int row_count = model_->row_count();
     const TableRowRange rows =
         geometry().rows_in_view(view_->verticalScrollBar()->value(), view_->viewport()->height(), row_count);
-    const auto& columns = table_list_columns();
     for (int row = rows.first; row <= rows.last; ++row) {
         // Rows that stayed in view have been measured already.
         if (measured_rows_.contains(row)) continue;
         for (int column = 0; column < TABLE_COLUMN_COUNT; ++column) {
             if (!column_layout_.is_visible(column)) continue;
-            const TableCell cell = make_table_cell(columns[column], model_->match(row), row);
-            column_layout_.record_content_width(column, painter_.cell_width(cell));
+            column_layout_.record_content_width(column, painter_.cell_width(model_->cell(row, column)));
         }
     }
     measured_rows_ = rows;

@@ -48,7 +48,7 @@ public:
         painter->save();
         painter->setClipRect(area);
         painter_.paint_cell(*painter, area, table_list_columns()[column], model.cell(row, column),
-                            view_.selected_row() == row);
+                            view_.selected_row() == row, area.intersected(view_.viewport()->rect()));
         painter->restore();
     }
 

@@ -16,6 +16,7 @@
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/util/text_filling.hpp"
+#include "client/view/gui/util/visible_text.hpp"
 #include "client/view/gui/widgets/canvas_plain_text.hpp"
 #include "client/view/gui/widgets/canvas_sequence_text.hpp"
 #include "client/view/gui/widgets/styled_text.hpp"
@@ -79,6 +80,9 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
                                int top, int width, StyledCanvas& canvas, const TeaseCardFonts& fonts,
                                const TeaseCardImages& images, bool selected, SummaryTextPool* summary_texts)
     : canvas_(canvas),
+      tease_match_(tease_match),
+      fonts_(fonts),
+      images_(images),
       summary_texts_(summary_texts),
       index_(index),
       tag_(QStringLiteral("card%1").arg(index)),
@@ -87,7 +91,7 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
       selected_(selected),
       background_(canvas, left, top, RectangleExtent{.size = width}, RectangleExtent{.size = TeaseCardGeometry::HEIGHT},
                   0, CanvasRectangleOptions{.fill = background_fill(), .tag = tag_}) {
-    make_thumbnail(thumbnails, tease_match, fonts);
+    make_thumbnail(thumbnails, fonts);
 
     const CanvasRectangle index_box =
         make_box(SMALL_COLUMN_X, FIRST_ROW_Y, SMALL_COLUMN_WIDTH, ROW_HEIGHT, to_qcolor(C::VALUE_INDEX_BACK));
@@ -96,7 +100,8 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
         CanvasTextOptions{
             .font = fonts.normal, .fill = to_qcolor(C::VALUE_INDEX_FORE), .anchor = Anchor::NE, .tag = tag_});
 
-    make_title(tease_match, fonts, images);
+    title_box_.emplace(make_stretching_box(WIDE_COLUMN_X, FIRST_ROW_Y, ROW_HEIGHT, to_qcolor(C::VALUE_TITLE_BACK)));
+    make_title();
 
     const CanvasRectangle hits_box =
         make_box(SMALL_COLUMN_X, SECOND_ROW_Y, SMALL_COLUMN_WIDTH, ROW_HEIGHT, to_qcolor(C::VALUE_BACK));
@@ -113,11 +118,13 @@ TeaseCardPanel::TeaseCardPanel(CardThumbnailCache& thumbnails, int index, const 
                        sequence_style(fonts.normal, C::VALUE_DATE_FORE),
                        get_list_of_metadata_indices(TeaseProperty::DATE, tease_match.list_of_field_matches()), tag_);
 
-    make_rating(tease_match, fonts, images);
-    make_author(tease_match, fonts, images);
-    make_icons(tease_match, images);
-    make_summary(tease_match);
-    make_tags(tease_match, fonts);
+    make_rating(fonts, images);
+    author_box_.emplace(make_stretching_box(AUTHOR_X, SECOND_ROW_Y, ROW_HEIGHT, to_qcolor(C::VALUE_BACK)));
+    make_author();
+    make_icons(images);
+    make_summary();
+    tags_box_.emplace(make_stretching_box(SMALL_COLUMN_X, TAGS_ROW_Y, ROW_HEIGHT, to_qcolor(C::VALUE_BACK)));
+    make_tags();
     cover_right_edge(width);
 }
 
@@ -161,11 +168,10 @@ void TeaseCardPanel::place_icon_centred(const QPixmap& icon, const Bounds& box) 
                          CanvasImageOptions{.anchor = Anchor::CENTER, .tag = tag_});
 }
 
-void TeaseCardPanel::make_thumbnail(CardThumbnailCache& thumbnails, const TeaseMatch& tease_match,
-                                    const TeaseCardFonts& fonts) {
+void TeaseCardPanel::make_thumbnail(CardThumbnailCache& thumbnails, const TeaseCardFonts& fonts) {
     const CanvasRectangle box = make_box(MARGIN, MARGIN, TeaseCardGeometry::THUMBNAIL_SIZE,
                                          TeaseCardGeometry::THUMBNAIL_SIZE, to_qcolor(C::THUMBNAIL_BACK));
-    const CardThumbnail thumbnail = thumbnails.get(tease_match.tease().thumbnail(), TeaseCardGeometry::THUMBNAIL_SIZE,
+    const CardThumbnail thumbnail = thumbnails.get(tease_match_.tease().thumbnail(), TeaseCardGeometry::THUMBNAIL_SIZE,
                                                    canvas_.devicePixelRatioF());
     if (!thumbnail.image.isNull()) {
         place_icon_centred(thumbnail.image, box.bounds());
@@ -178,23 +184,32 @@ void TeaseCardPanel::make_thumbnail(CardThumbnailCache& thumbnails, const TeaseM
                                       .tag = tag_});
 }
 
-void TeaseCardPanel::make_title(const TeaseMatch& tease_match, const TeaseCardFonts& fonts,
-                                const TeaseCardImages& images) {
-    title_box_.emplace(make_stretching_box(WIDE_COLUMN_X, FIRST_ROW_Y, ROW_HEIGHT, to_qcolor(C::VALUE_TITLE_BACK)));
-    const Bounds& box = title_box_->bounds();
-    int x = box.left() + TEXT_X;
-    if (tease_match.tease().is_deleted()) {
-        const WidgetId icon = canvas_.create_image(x, box.top() + ICON_Y, images.deleted_tease,
-                                                   CanvasImageOptions{.anchor = Anchor::NW, .tag = tag_});
-        x = canvas_.bbox(icon).value_or(box).right() + ICON_GAP;
-    }
-    CanvasSequenceText(canvas_, Point{double(x), double(box.top() + TEXT_Y)}, tease_match.tease().title(),
-                       TextAlign::LEFT, sequence_style(fonts.normal, C::VALUE_TITLE_FORE),
-                       get_list_of_metadata_indices(TeaseProperty::TITLE, tease_match.list_of_field_matches()), tag_);
+int TeaseCardPanel::add_cut_text(CutLine& line, int x, int y, const Bounds& box, std::string_view text,
+                                 const std::vector<Indices>& spans, const SequenceTextStyle& style) {
+    const VisibleText shown = visible_start(text, box.right() - x);
+    const CanvasSequenceText drawn(canvas_, Point{double(x), double(y)}, shown.text, TextAlign::LEFT, style,
+                                   shown.is_cut ? spans_within(spans, shown.code_point_count) : spans, tag_);
+    line.items.insert(line.items.end(), drawn.widget_ids().begin(), drawn.widget_ids().end());
+    line.is_cut = line.is_cut || shown.is_cut;
+    return drawn.bounds().right();
 }
 
-void TeaseCardPanel::make_rating(const TeaseMatch& tease_match, const TeaseCardFonts& fonts,
-                                 const TeaseCardImages& images) {
+void TeaseCardPanel::make_title() {
+    const Bounds& box = title_box_->bounds();
+    int x = box.left() + TEXT_X;
+    if (tease_match_.tease().is_deleted()) {
+        const WidgetId icon = canvas_.create_image(x, box.top() + ICON_Y, images_.deleted_tease,
+                                                   CanvasImageOptions{.anchor = Anchor::NW, .tag = tag_});
+        title_.items.push_back(icon);
+        x = canvas_.bbox(icon).value_or(box).right() + ICON_GAP;
+    }
+    add_cut_text(title_, x, box.top() + TEXT_Y, box, tease_match_.tease().title(),
+                 get_list_of_metadata_indices(TeaseProperty::TITLE, tease_match_.list_of_field_matches()),
+                 sequence_style(fonts_.normal, C::VALUE_TITLE_FORE));
+}
+
+void TeaseCardPanel::make_rating(const TeaseCardFonts& fonts, const TeaseCardImages& images) {
+    const TeaseMatch& tease_match = tease_match_;
     const CanvasRectangle box = make_box(RATING_X, SECOND_ROW_Y, RATING_WIDTH, ROW_HEIGHT, to_qcolor(C::VALUE_BACK));
     const CanvasSequenceText text(
         canvas_, Point{double(box.bounds().left() + TEXT_X), double(box.bounds().top() + TEXT_Y)},
@@ -218,41 +233,40 @@ void TeaseCardPanel::make_rating(const TeaseMatch& tease_match, const TeaseCardF
     }
 }
 
-void TeaseCardPanel::make_author(const TeaseMatch& tease_match, const TeaseCardFonts& fonts,
-                                 const TeaseCardImages& images) {
-    author_box_.emplace(make_stretching_box(AUTHOR_X, SECOND_ROW_Y, ROW_HEIGHT, to_qcolor(C::VALUE_BACK)));
+void TeaseCardPanel::make_author() {
     const Bounds& box = author_box_->bounds();
-    const Author& author = tease_match.tease().author();
+    const Author& author = tease_match_.tease().author();
     const auto icon_then_text_x = [&](const QPixmap& icon) {
         const WidgetId id = canvas_.create_image(box.left() + TEXT_X, box.top() + ICON_Y, icon,
                                                  CanvasImageOptions{.anchor = Anchor::NW, .tag = tag_});
+        author_.items.push_back(id);
         return canvas_.bbox(id).value_or(box).right() + ICON_GAP;
     };
     switch (author.status()) {
         case AuthorStatus::UNKNOWN: {
-            const int x = icon_then_text_x(images.unknown_author);
-            CanvasPlainText(canvas_, x, box.top() + TEXT_Y, QStringLiteral("unknown"),
-                            CanvasTextOptions{.font = fonts.italic,
-                                              .fill = to_qcolor(C::VALUE_AUTHOR_UNKNOWN_FORE),
-                                              .anchor = Anchor::NW,
-                                              .tag = tag_});
+            const int x = icon_then_text_x(images_.unknown_author);
+            const CanvasPlainText unknown(canvas_, x, box.top() + TEXT_Y, QStringLiteral("unknown"),
+                                          CanvasTextOptions{.font = fonts_.italic,
+                                                            .fill = to_qcolor(C::VALUE_AUTHOR_UNKNOWN_FORE),
+                                                            .anchor = Anchor::NW,
+                                                            .tag = tag_});
+            author_.items.push_back(unknown.widget_id());
             return;
         }
         case AuthorStatus::GONE:
         case AuthorStatus::ACTIVE: {
             const int x =
-                author.status() == AuthorStatus::GONE ? icon_then_text_x(images.gone_author) : box.left() + TEXT_X;
-            CanvasSequenceText(
-                canvas_, Point{double(x), double(box.top() + TEXT_Y)}, author.name(), TextAlign::LEFT,
-                sequence_style(fonts.normal, C::VALUE_AUTHOR_FORE),
-                get_list_of_metadata_indices(TeaseProperty::AUTHOR_NAME, tease_match.list_of_field_matches()), tag_);
+                author.status() == AuthorStatus::GONE ? icon_then_text_x(images_.gone_author) : box.left() + TEXT_X;
+            add_cut_text(author_, x, box.top() + TEXT_Y, box, author.name(),
+                         get_list_of_metadata_indices(TeaseProperty::AUTHOR_NAME, tease_match_.list_of_field_matches()),
+                         sequence_style(fonts_.normal, C::VALUE_AUTHOR_FORE));
             return;
         }
     }
 }
 
-void TeaseCardPanel::make_icons(const TeaseMatch& tease_match, const TeaseCardImages& images) {
-    const Tease& tease = tease_match.tease();
+void TeaseCardPanel::make_icons(const TeaseCardImages& images) {
+    const Tease& tease = tease_match_.tease();
     const CanvasRectangle totm_box =
         make_box(SMALL_COLUMN_X, THIRD_ROW_Y, SMALL_COLUMN_WIDTH, TOTM_HEIGHT, to_qcolor(C::VALUE_BACK));
     if (tease.totm_status() == TotmStatus::WINNER) place_icon_centred(images.totm_winner, totm_box.bounds());
@@ -291,44 +305,81 @@ StyledText* TeaseCardPanel::new_summary_text() {
     return text;
 }
 
-void TeaseCardPanel::make_summary(const TeaseMatch& tease_match) {
+void TeaseCardPanel::make_summary() {
     summary_box_.emplace(make_stretching_box(WIDE_COLUMN_X, THIRD_ROW_Y, SUMMARY_HEIGHT, to_qcolor(C::VALUE_BACK)));
     const Bounds& box = summary_box_->bounds();
     StyledText* text = summary_texts_ != nullptr ? summary_texts_->take() : nullptr;
     if (text == nullptr) text = new_summary_text();
-    QTextCharFormat highlight;
-    highlight.setForeground(to_qcolor(C::HIGHLIGHT_FORE));
-    highlight.setBackground(to_qcolor(C::HIGHLIGHT_BACK));
-    add_highlighted_text(*text, tease_match.tease().summary(),
-                         get_list_of_metadata_indices(TeaseProperty::SUMMARY, tease_match.list_of_field_matches()),
-                         highlight);
-    text->moveCursor(QTextCursor::Start);
     summary_text_ = text;
+    fill_summary();
     summary_window_ = canvas_.create_window(box.left() + SUMMARY_X, box.top() + SUMMARY_Y, *text, summary_width(),
                                             text->height_for_lines(SUMMARY_LINE_COUNT));
 }
 
-void TeaseCardPanel::make_tags(const TeaseMatch& tease_match, const TeaseCardFonts& fonts) {
-    tags_box_.emplace(make_stretching_box(SMALL_COLUMN_X, TAGS_ROW_Y, ROW_HEIGHT, to_qcolor(C::VALUE_BACK)));
+void TeaseCardPanel::fill_summary() {
+    if (!summary_text_) return;
+    StyledText& text = *summary_text_;
+    text.clear();
+    QTextCharFormat highlight;
+    highlight.setForeground(to_qcolor(C::HIGHLIGHT_FORE));
+    highlight.setBackground(to_qcolor(C::HIGHLIGHT_BACK));
+    // Its lines show no more than a code point per pixel each: the rest is never laid out.
+    const int width = summary_width();
+    const VisibleText shown = visible_start(tease_match_.tease().summary(), SUMMARY_LINE_COUNT * width);
+    const std::vector<Indices> spans =
+        get_list_of_metadata_indices(TeaseProperty::SUMMARY, tease_match_.list_of_field_matches());
+    add_highlighted_text(text, shown.text, shown.is_cut ? spans_within(spans, shown.code_point_count) : spans,
+                         highlight);
+    text.moveCursor(QTextCursor::Start);
+    summary_cut_width_ = shown.is_cut ? std::optional<int>(width) : std::nullopt;
+}
+
+void TeaseCardPanel::make_tags() {
     const Bounds& box = tags_box_->bounds();
     const int y = box.top() + TEXT_Y;
-    const SequenceTextStyle style = sequence_style(fonts.normal, C::VALUE_TAGS_FORE);
+    const SequenceTextStyle style = sequence_style(fonts_.normal, C::VALUE_TAGS_FORE);
     int x = box.left() + TEXT_X;
     int position = 0;
-    for (const std::string& tag : tease_match.tease().list_of_tags()) {
+    for (const std::string& tag : tease_match_.tease().list_of_tags()) {
+        // Tags past the box would not show.
+        if (x >= box.right() || tags_.is_cut) {
+            tags_.is_cut = true;
+            return;
+        }
         if (position > 0) {
             const CanvasPlainText separator(
                 canvas_, x, y, QStringLiteral(", "),
-                CanvasTextOptions{.font = fonts.normal, .fill = style.foreground, .anchor = Anchor::NW, .tag = tag_});
+                CanvasTextOptions{.font = fonts_.normal, .fill = style.foreground, .anchor = Anchor::NW, .tag = tag_});
+            tags_.items.push_back(separator.widget_id());
             x = separator.bounds().right();
         }
-        const CanvasSequenceText text(canvas_, Point{double(x), double(y)}, tag, TextAlign::LEFT, style,
-                                      get_list_of_indexed_metadata_indices(TeaseProperty::LIST_OF_TAGS, position,
-                                                                           tease_match.list_of_field_matches()),
-                                      tag_);
-        x = text.bounds().right();
+        x = add_cut_text(tags_, x, y, box, tag,
+                         get_list_of_indexed_metadata_indices(TeaseProperty::LIST_OF_TAGS, position,
+                                                              tease_match_.list_of_field_matches()),
+                         style);
         ++position;
     }
+}
+
+void TeaseCardPanel::remake_cut_lines(int width) {
+    bool remade = false;
+    const auto remake = [&](CutLine& line, void (TeaseCardPanel::*make)()) {
+        if (!line.is_cut) return;
+        for (const WidgetId id : line.items) canvas_.delete_item(id);
+        line = CutLine{};
+        (this->*make)();
+        remade = true;
+    };
+    remake(title_, &TeaseCardPanel::make_title);
+    remake(author_, &TeaseCardPanel::make_author);
+    remake(tags_, &TeaseCardPanel::make_tags);
+    if (!remade) return;
+    // The new texts lie above the covers of the right edge: lay new covers over them.
+    canvas_.delete_item(right_margin_->widget_id());
+    canvas_.delete_item(right_gap_->widget_id());
+    right_margin_.reset();
+    right_gap_.reset();
+    cover_right_edge(width);
 }
 
 Bounds TeaseCardPanel::summary_bounds() const {
@@ -337,6 +388,7 @@ Bounds TeaseCardPanel::summary_bounds() const {
 
 void TeaseCardPanel::resize(int width) {
     if (destroyed_) return;
+    const int old_width = background_.bounds().width();
     background_.resize(width, std::nullopt);
     for (std::optional<CanvasRectangle>* box : {&title_box_, &author_box_, &summary_box_, &tags_box_}) {
         const int left_offset = (*box)->bounds().left() - left_;
@@ -344,6 +396,9 @@ void TeaseCardPanel::resize(int width) {
     }
     canvas_.set_window_size(summary_window_, summary_width(), summary_bounds().height());
     cover_right_edge(width);
+    if (width <= old_width) return;
+    remake_cut_lines(width);
+    if (summary_cut_width_ && summary_width() > *summary_cut_width_) fill_summary();
 }
 
 int TeaseCardPanel::summary_width() const {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -82,7 +83,12 @@ TextMatchesPanel::TextMatchesPanel(QWidget* parent, IValueDatum<TeaseMatchList>&
     // Every height change of a fresh layout lands in the same turn: one pass settles them all.
     relayout_timer_.setSingleShot(true);
     relayout_timer_.setInterval(0);
-    connect(&relayout_timer_, &QTimer::timeout, this, [this] { relayout(); });
+    connect(&relayout_timer_, &QTimer::timeout, this, [this] {
+        relayout();
+        lay_out_view();
+    });
+    // After the canvas has taken the new offset.
+    connect(&scrollable_canvas_->scroll_bar(), &QScrollBar::valueChanged, this, [this] { lay_out_view(); });
 
     bindings_.push_back(std::make_unique<DatumBoolVariableBinding>(show_only_matching_pages_, *only_matching,
                                                                    [this](bool) { on_only_matching_pages_changed(); }));
@@ -232,6 +238,8 @@ void TextMatchesPanel::on_canvas_resized(const Size& size) {
     for (const std::unique_ptr<PageTextPanel>& page_panel : page_panels_) {
         page_panel->set_width(size.width - 2 * PANEL_PADDING);
     }
+    // A taller view may show text not laid out yet.
+    if (!relayout_start_) lay_out_view();
 }
 
 void TextMatchesPanel::on_page_height_changed(int position) {
@@ -253,6 +261,29 @@ void TextMatchesPanel::relayout() {
     scrollable_canvas_->set_content_height(start < page_panels_.size() ? page_panels_.back()->bottom() + PANEL_PADDING
                                                                        : 0);
     scrollable_canvas_->canvas().update();
+}
+
+void TextMatchesPanel::lay_out_view() {
+    // Restacking moves the scroll range, which may call back here.
+    if (laying_out_view_) return;
+    laying_out_view_ = true;
+    QScrollBar& bar = scrollable_canvas_->scroll_bar();
+    // Each pass lays out what came into view through the last; a few settle any view.
+    constexpr int MAX_PASSES = 8;
+    for (int pass = 0; pass < MAX_PASSES; ++pass) {
+        const bool at_end = bar.maximum() > 0 && bar.value() == bar.maximum();
+        const Bounds view = scrollable_canvas_->canvas().view_bounds();
+        bool changed = false;
+        for (const std::unique_ptr<PageTextPanel>& page_panel : page_panels_) {
+            if (page_panel->bottom() <= view.top() || page_panel->top() >= view.bottom()) continue;
+            changed = page_panel->lay_out_text_in_view() || changed;
+        }
+        if (!changed) break;
+        relayout();
+        // The end stays in view while the heights around it settle.
+        if (at_end) bar.setValue(bar.maximum());
+    }
+    laying_out_view_ = false;
 }
 
 bool TextMatchesPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -76,6 +76,9 @@ private:
     void on_canvas_resized(const Size& size);
     void on_page_height_changed(int position);
     void relayout();
+    // Lays out the page texts in view, stacking the pages again until their heights settle:
+    // long texts are laid out only where they are seen.
+    void lay_out_view();
     void on_mouse_press(const QMouseEvent& event);
     // The Menu key and Shift+F10: the page menu, for the selected page if there is one.
     void popup_menu_from_keys();
@@ -105,6 +108,7 @@ private:
     bool has_matching_pages_ = false;
     std::optional<int> relayout_start_;
     QTimer relayout_timer_;
+    bool laying_out_view_ = false;
 };
 
 }  // namespace torvix

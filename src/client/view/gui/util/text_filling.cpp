@@ -37,27 +37,51 @@ const QTextCharFormat& plain_format() {
 
 }  // namespace
 
+void for_each_highlighted_run(std::string_view text, const std::vector<Indices>& spans,
+                              const FilledRunCallback& callback) {
+    iterate_match_indices(
+        text, spans, [&](std::string_view slice, bool, bool) { callback(slice, FilledRunKind::PLAIN); },
+        [&](std::string_view slice, bool, bool) { callback(slice, FilledRunKind::HIGHLIGHT); });
+}
+
+void for_each_abbreviated_run(std::string_view text, const std::vector<Indices>& spans, int ellipsis_width,
+                              const FilledRunCallback& callback) {
+    iterate_match_indices(
+        text, spans,
+        [&](std::string_view slice, bool is_first, bool is_last) {
+            ellipsify_text(
+                slice, static_cast<std::size_t>(std::max(ellipsis_width, 0)), from_position(is_first, is_last),
+                [&](std::string_view kept) { callback(kept, FilledRunKind::PLAIN); },
+                [&] { callback(ELLIPSIS, FilledRunKind::ELLIPSIS); });
+        },
+        [&](std::string_view slice, bool, bool) { callback(slice, FilledRunKind::HIGHLIGHT); });
+}
+
 void add_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
                           const QTextCharFormat& highlight_format) {
     RunInserter inserter(cursor);
-    iterate_match_indices(
-        text, spans, [&](std::string_view slice, bool, bool) { inserter.insert(slice, plain_format()); },
-        [&](std::string_view slice, bool, bool) { inserter.insert(slice, highlight_format); });
+    for_each_highlighted_run(text, spans, [&](std::string_view run, FilledRunKind kind) {
+        inserter.insert(run, kind == FilledRunKind::HIGHLIGHT ? highlight_format : plain_format());
+    });
 }
 
 void add_abbreviated_and_highlighted_text(QTextCursor& cursor, std::string_view text, const std::vector<Indices>& spans,
                                           const QTextCharFormat& highlight_format, int ellipsis_width,
                                           const QTextCharFormat& ellipsis_format) {
     RunInserter inserter(cursor);
-    iterate_match_indices(
-        text, spans,
-        [&](std::string_view slice, bool is_first, bool is_last) {
-            ellipsify_text(
-                slice, static_cast<std::size_t>(std::max(ellipsis_width, 0)), from_position(is_first, is_last),
-                [&](std::string_view kept) { inserter.insert(kept, plain_format()); },
-                [&] { inserter.insert(ELLIPSIS, ellipsis_format); });
-        },
-        [&](std::string_view slice, bool, bool) { inserter.insert(slice, highlight_format); });
+    for_each_abbreviated_run(text, spans, ellipsis_width, [&](std::string_view run, FilledRunKind kind) {
+        switch (kind) {
+            case FilledRunKind::PLAIN:
+                inserter.insert(run, plain_format());
+                return;
+            case FilledRunKind::HIGHLIGHT:
+                inserter.insert(run, highlight_format);
+                return;
+            case FilledRunKind::ELLIPSIS:
+                inserter.insert(run, ellipsis_format);
+                return;
+        }
+    });
 }
 
 void add_highlighted_text(QTextEdit& text_widget, std::string_view text, const std::vector<Indices>& spans,

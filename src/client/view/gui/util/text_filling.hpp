@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextCharFormat>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,21 @@ class QTextCursor;
 class QTextEdit;
 
 namespace torvix {
+
+// What a run of a filled text shows: the text itself, a match in it, or the mark of a cut.
+enum class FilledRunKind { PLAIN, HIGHLIGHT, ELLIPSIS };
+
+// Receives one run of a filled text: a slice of the text (an ellipsis is the text "…").
+using FilledRunCallback = std::function<void(std::string_view run, FilledRunKind kind)>;
+
+// The runs of the text with its matched slices highlighted, in text order: slices of the text.
+void for_each_highlighted_run(std::string_view text, const std::vector<Indices>& spans,
+                              const FilledRunCallback& callback);
+
+// The runs of the text with its matched slices whole and each normal slice shortened to
+// `ellipsis_width` characters around its matches, every cut marked by "…".
+void for_each_abbreviated_run(std::string_view text, const std::vector<Indices>& spans, int ellipsis_width,
+                              const FilledRunCallback& callback);
 
 // Inserts the text at the widget's insert position and gives every matched slice the
 // highlight format.

@@ -116,6 +116,10 @@ WidgetId StyledCanvas::create_window(int x, int y, QWidget& widget, int width, i
     return add(Item{WindowItem{&widget}, MutableBounds(x, y, x + width, y + height), {}});
 }
 
+WidgetId StyledCanvas::create_painted(const Bounds& bounds, CanvasPaintFunction paint, const QString& tag) {
+    return add(Item{PaintedItem{std::move(paint)}, MutableBounds(bounds), tag});
+}
+
 void StyledCanvas::move_item(WidgetId id, int dx, int dy) {
     const auto found = items_.find(id);
     if (found == items_.end() || (dx == 0 && dy == 0)) return;
@@ -124,7 +128,7 @@ void StyledCanvas::move_item(WidgetId id, int dx, int dy) {
     item.bounds.translate(dx, dy);
     std::visit(Overloaded{[&](TextItem& text) { text.top_left += QPointF(dx, dy); },
                           [&](ImageItem& image) { image.top_left += QPointF(dx, dy); }, [&](RectangleItem&) {},
-                          [&](WindowItem&) { place_window(item); }},
+                          [&](WindowItem&) { place_window(item); }, [](PaintedItem&) {}},
                item.kind);
     if (meets(before, view_bounds()) || meets(item.bounds, view_bounds())) update();
 }
@@ -143,12 +147,20 @@ void StyledCanvas::set_window_size(WidgetId id, int width, int height) {
     place_window(found->second);
 }
 
+void StyledCanvas::set_painted_bounds(WidgetId id, const Bounds& bounds) {
+    const auto found = items_.find(id);
+    if (found == items_.end() || !std::holds_alternative<PaintedItem>(found->second.kind)) return;
+    const Bounds before = found->second.bounds;
+    found->second.bounds = MutableBounds(bounds);
+    if (meets(before, view_bounds()) || meets(bounds, view_bounds())) update();
+}
+
 void StyledCanvas::set_fill(WidgetId id, const QColor& fill) {
     const auto found = items_.find(id);
     if (found == items_.end()) return;
     std::visit(Overloaded{[&](TextItem& text) { text.fill = fill; },
                           [&](RectangleItem& rectangle) { rectangle.options.fill = fill; }, [](ImageItem&) {},
-                          [](WindowItem&) {}},
+                          [](WindowItem&) {}, [](PaintedItem&) {}},
                found->second.kind);
     if (meets(found->second.bounds, view_bounds())) update();
 }
@@ -227,17 +239,22 @@ void StyledCanvas::paintEvent(QPaintEvent* event) {
     const Bounds dirty_bounds(dirty.left(), dirty.top(), dirty.right() + 1, dirty.bottom() + 1);
     for (const WidgetId id : items_in_view()) {
         const Item& item = items_.at(id);
-        if (meets(item.bounds, dirty_bounds)) paint_item(painter, item);
+        if (meets(item.bounds, dirty_bounds)) paint_item(painter, item, dirty);
     }
 }
 
-void StyledCanvas::paint_item(QPainter& painter, const Item& item) const {
+void StyledCanvas::paint_item(QPainter& painter, const Item& item, const QRect& dirty) const {
     std::visit(
         Overloaded{[&](const TextItem& text) {
                        painter.setFont(text.font);
                        painter.setPen(text.fill);
-                       const QRectF box(text.top_left, QSizeF(text.size));
-                       painter.drawText(box, text.justify | Qt::AlignTop, text.text);
+                       // Drawn from its own corner, so that no coordinate the text engine sees grows
+                       // with the height of the content.
+                       painter.save();
+                       painter.translate(text.top_left);
+                       painter.drawText(QRectF(QPointF(0, 0), QSizeF(text.size)), text.justify | Qt::AlignTop,
+                                        text.text);
+                       painter.restore();
                    },
                    [&](const RectangleItem& rectangle) {
                        const Bounds& b = item.bounds;
@@ -253,7 +270,16 @@ void StyledCanvas::paint_item(QPainter& painter, const Item& item) const {
                                         rectangle.options.outline);
                    },
                    [&](const ImageItem& image) { painter.drawPixmap(image.top_left, image.image); },
-                   [](const WindowItem&) {}},
+                   [](const WindowItem&) {},
+                   [&](const PaintedItem& painted) {
+                       const Bounds& b = item.bounds;
+                       const QRect area = QRect(b.left(), b.top(), b.width(), b.height()).intersected(dirty);
+                       if (area.isEmpty() || !painted.paint) return;
+                       painter.save();
+                       painter.translate(b.left(), b.top());
+                       painted.paint(painter, area.translated(-b.left(), -b.top()));
+                       painter.restore();
+                   }},
         item.kind);
 }
 

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +38,10 @@ struct CanvasRectangleOptions {
     QString tag{};
 };
 
+// Draws an item of its owner's: the painter's origin lies at the item's top-left corner, and the
+// area to draw is given in the same coordinates.
+using CanvasPaintFunction = std::function<void(QPainter& painter, const QRect& area)>;
+
 struct CanvasImageOptions {
     Anchor anchor = Anchor::NW;
     QString tag{};
@@ -56,10 +61,14 @@ public:
     WidgetId create_image(double x, double y, const QPixmap& image, const CanvasImageOptions& options = {});
     // Embeds a widget, which becomes the canvas's child, with its top-left corner at (x, y).
     WidgetId create_window(int x, int y, QWidget& widget, int width, int height);
+    // An item its owner draws, asked for only the part that is to be painted: unlike a widget it
+    // may be taller than any window can be.
+    WidgetId create_painted(const Bounds& bounds, CanvasPaintFunction paint, const QString& tag = {});
 
     void move_item(WidgetId id, int dx, int dy);
     void set_rectangle_bounds(WidgetId id, const Bounds& bounds);
     void set_window_size(WidgetId id, int width, int height);
+    void set_painted_bounds(WidgetId id, const Bounds& bounds);
     void set_fill(WidgetId id, const QColor& fill);
     // Removes the item; an embedded widget is hidden and deleted with it.
     void delete_item(WidgetId id);
@@ -110,15 +119,18 @@ private:
     struct WindowItem {
         QPointer<QWidget> widget;
     };
+    struct PaintedItem {
+        CanvasPaintFunction paint;
+    };
     struct Item {
-        std::variant<TextItem, RectangleItem, ImageItem, WindowItem> kind;
+        std::variant<TextItem, RectangleItem, ImageItem, WindowItem, PaintedItem> kind;
         MutableBounds bounds;
         QString tag;
     };
 
     WidgetId add(Item item);
     void place_window(const Item& item) const;
-    void paint_item(QPainter& painter, const Item& item) const;
+    void paint_item(QPainter& painter, const Item& item, const QRect& dirty) const;
 
     std::string style_;
     std::map<WidgetId, Item> items_;

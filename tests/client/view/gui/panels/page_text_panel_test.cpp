@@ -3,11 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextFragment>
 
-#include "client/view/gui/panels/page_text_view.hpp"
 #include "client/view/gui/panels/text_matches_test_support.hpp"
 #include "client/view/gui/theme.hpp"
 
@@ -29,15 +25,14 @@ std::ostream& operator<<(std::ostream& out, const TextRun& run) {
     return out << "[" << run.text.toStdString() << "|" << run.background.toStdString() << "]";
 }
 
-// The runs of the document whose background is set, in text order.
-std::vector<TextRun> marked_runs(const QTextDocument& document) {
+// The runs of the shown text whose background is set, in text order.
+std::vector<TextRun> marked_runs(const LazyTextLayout& text) {
     std::vector<TextRun> runs;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QTextCharFormat format = fragment.fragment().charFormat();
-            if (!format.hasProperty(QTextFormat::BackgroundBrush)) continue;
-            runs.push_back({fragment.fragment().text(), format.background().color().name().toUpper()});
-        }
+    for (const FormatSpan& span : text.spans()) {
+        const QTextCharFormat& format = text.format(span.format);
+        if (!format.hasProperty(QTextFormat::BackgroundBrush)) continue;
+        runs.push_back({QString::fromUtf8(text.text().substr(span.begin, span.end - span.begin)),
+                        format.background().color().name().toUpper()});
     }
     return runs;
 }
@@ -56,14 +51,6 @@ protected:
                                                [this](int position) { height_changes_.push_back(position); });
     }
 
-    // The text of the live panel: those of destroyed panels are hidden until they are deleted.
-    [[nodiscard]] PageTextView* text_view() const {
-        for (PageTextView* text : canvas_.findChildren<PageTextView*>()) {
-            if (!text->isHidden()) return text;
-        }
-        return nullptr;
-    }
-
     StyledCanvas canvas_;
     std::vector<int> height_changes_;
 };
@@ -78,16 +65,14 @@ TEST_F(PageTextPanelTest, ItemsLieInsideThePanelWithOrWithoutThePageName) {
     for (const Case c : {Case{false, 16}, Case{true, 38}}) {
         height_changes_.clear();
         const auto panel = make_panel(match, 0, false, c.show_page_ref);
-        const PageTextView* text = text_view();
-        ASSERT_NE(text, nullptr);
-        const int text_height = text->fitted_height();
+        const int text_height = panel->text_layout().height();
         EXPECT_GT(text_height, 0);
         EXPECT_EQ(panel->top(), 10);
         EXPECT_EQ(panel->background_bounds().left(), 4);
         EXPECT_EQ(panel->background_bounds().right(), 304);
         EXPECT_EQ(panel->text_background_bounds(), Bounds(10, c.text_top, 298, c.text_top + text_height + 4));
         EXPECT_EQ(panel->bottom(), c.text_top + text_height + 4 + 6);
-        EXPECT_EQ(text->geometry(), QRect(14, c.text_top, 280, text_height));
+        EXPECT_EQ(panel->text_bounds(), Bounds(14, c.text_top, 294, c.text_top + text_height));
         EXPECT_EQ(panel->shows_page_ref(), c.show_page_ref);
         if (c.show_page_ref) {
             EXPECT_EQ(panel->page_name_background_bounds(), Bounds(10, 16, 298, 36));
@@ -144,8 +129,8 @@ TEST_F(PageTextPanelTest, TextIsHighlightedWholeOrAbbreviatedAroundTheMatches) {
         const Tease tease = tease_with_pages({c.text});
         const TeaseMatch match = match_of(tease, {{0, c.spans}});
         const auto panel = make_panel(match, 0, c.abbreviate, false);
-        EXPECT_EQ(panel->text_document().toPlainText().toStdString(), c.shown) << c.name;
-        EXPECT_EQ(marked_runs(panel->text_document()), c.runs) << c.name;
+        EXPECT_EQ(panel->text_layout().text(), c.shown) << c.name;
+        EXPECT_EQ(marked_runs(panel->text_layout()), c.runs) << c.name;
     }
 }
 
@@ -159,12 +144,12 @@ TEST_F(PageTextPanelTest, SwitchingAbbreviationRefillsAndRefitsTheText) {
     height_changes_.clear();
 
     panel->set_abbreviate_text(true);
-    EXPECT_NE(panel->text_document().toPlainText().indexOf("…"), -1);
+    EXPECT_NE(panel->text_layout().text().find("…"), std::string_view::npos);
     EXPECT_LT(panel->bottom(), full_bottom);
     EXPECT_EQ(height_changes_, std::vector<int>{0});
 
     panel->set_abbreviate_text(false);
-    EXPECT_EQ(panel->text_document().toPlainText().toStdString(), text);
+    EXPECT_EQ(panel->text_layout().text(), text);
     EXPECT_EQ(panel->bottom(), full_bottom);
     EXPECT_EQ(height_changes_, (std::vector<int>{0, 0}));
 }
@@ -174,17 +159,18 @@ TEST_F(PageTextPanelTest, PageNameBarPushesTheTextDownAndReportsTheHeightChange)
     const TeaseMatch match = match_of(tease, {});
     const auto panel = make_panel(match, 1, false, false);
     const int bottom = panel->bottom();
-    const QRect text_geometry = text_view()->geometry();
+    const Bounds text_bounds = panel->text_bounds();
     height_changes_.clear();
 
     panel->set_show_page_ref(true);
     EXPECT_EQ(panel->bottom(), bottom + 22);
-    EXPECT_EQ(text_view()->geometry(), text_geometry.translated(0, 22));
+    EXPECT_EQ(panel->text_bounds(),
+              Bounds(text_bounds.left(), text_bounds.top() + 22, text_bounds.right(), text_bounds.bottom() + 22));
     EXPECT_EQ(height_changes_, std::vector<int>{1});
 
     panel->set_show_page_ref(false);
     EXPECT_EQ(panel->bottom(), bottom);
-    EXPECT_EQ(text_view()->geometry(), text_geometry);
+    EXPECT_EQ(panel->text_bounds(), text_bounds);
     EXPECT_EQ(height_changes_, (std::vector<int>{1, 1}));
 }
 
@@ -199,14 +185,15 @@ TEST_F(PageTextPanelTest, MovingResizingSelectingAndDestroying) {
 
     // Moving keeps every item's offset from the panel's top.
     const Bounds text_background = panel->text_background_bounds();
-    const QRect text_geometry = text_view()->geometry();
+    const Bounds text_bounds = panel->text_bounds();
     const int height = panel->bottom() - panel->top();
     panel->set_top(110);
     EXPECT_EQ(panel->top(), 110);
     EXPECT_EQ(panel->bottom() - panel->top(), height);
     EXPECT_EQ(panel->text_background_bounds().top(), text_background.top() + 100);
     EXPECT_EQ(panel->page_name_background_bounds()->top(), 116);
-    EXPECT_EQ(text_view()->geometry(), text_geometry.translated(0, 100));
+    EXPECT_EQ(panel->text_bounds(),
+              Bounds(text_bounds.left(), text_bounds.top() + 100, text_bounds.right(), text_bounds.bottom() + 100));
 
     // A narrower panel wraps the text onto more lines.
     height_changes_.clear();
@@ -214,7 +201,7 @@ TEST_F(PageTextPanelTest, MovingResizingSelectingAndDestroying) {
     EXPECT_EQ(panel->background_bounds().width(), 150);
     EXPECT_EQ(panel->text_background_bounds().width(), 138);
     EXPECT_EQ(panel->page_name_background_bounds()->width(), 138);
-    EXPECT_EQ(text_view()->width(), 130);
+    EXPECT_EQ(panel->text_bounds().width(), 130);
     EXPECT_GT(panel->bottom() - panel->top(), height);
     EXPECT_EQ(height_changes_, std::vector<int>{0});
 
@@ -229,6 +216,38 @@ TEST_F(PageTextPanelTest, MovingResizingSelectingAndDestroying) {
 
     panel->destroy();
     EXPECT_EQ(canvas_.item_count(), items_before);
+}
+
+TEST_F(PageTextPanelTest, APageOfManyMegabytesShowsItsStartAtOnceAndIsTallerThanAWindowCanBe) {
+    // Two megabytes of short lines: over a million lines, past the tallest window.
+    std::string text = "the cat sat on the mat\n";
+    while (text.size() < (2U << 20)) text += "a\n";
+    const Tease tease = tease_with_pages({text});
+    const TeaseMatch match = match_of(tease, {{0, {{4, 7}}}});
+    const auto panel = make_panel(match, 0, false, false);
+    const LazyTextLayout& layout = panel->text_layout();
+    // Only what the canvas shows is laid out; the rest is estimated.
+    EXPECT_LE(layout.exact_piece_count(), 1U);
+    EXPECT_GT(layout.piece_count(), 100U);
+    EXPECT_GT(panel->text_bounds().height(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(panel->text_bounds().height(), layout.height());
+    EXPECT_EQ(panel->bottom(), panel->text_bounds().bottom() + 4 + 6);
+
+    canvas_.show();
+    QApplication::processEvents();
+    const QImage image = canvas_.grab().toImage();
+    const Bounds first_line(panel->text_bounds().left(), panel->text_bounds().top(), panel->text_bounds().right(),
+                            panel->text_bounds().top() + 16);
+    bool highlighted = false;
+    bool text_drawn = false;
+    for (int y = first_line.top(); y < first_line.bottom(); ++y) {
+        for (int x = first_line.left(); x < first_line.right(); ++x) {
+            highlighted = highlighted || image.pixelColor(x, y).name().toUpper() == "#446644";
+            text_drawn = text_drawn || qGray(image.pixel(x, y)) > 128;
+        }
+    }
+    EXPECT_TRUE(highlighted);
+    EXPECT_TRUE(text_drawn);
 }
 
 }  // namespace

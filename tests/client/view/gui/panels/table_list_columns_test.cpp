@@ -5,6 +5,7 @@
 #include "client/query/field_match.hpp"
 #include "client/view/gui/panels/table_column_layout.hpp"
 #include "client/view/gui/panels/table_list_geometry.hpp"
+#include "client/view/gui/util/visible_text.hpp"
 #include "table_list_test_support.hpp"
 
 namespace torvix {
@@ -195,6 +196,40 @@ TEST(TableListColumnsTest, AnAuthorWithoutNameShowsUnknownAndTheUnknownIcon) {
     EXPECT_EQ(make_table_cell(column_named("Author Status"), match, 4).icon, TableIcon::UNKNOWN_AUTHOR);
     // Without a match index the row's position from 1 stands in.
     EXPECT_EQ(make_table_cell(column_named("Index"), match, 4).text, "5");
+}
+
+TEST(TableListColumnsTest, TextsLongerThanTheWidestCellAreCutWithTheirSpans) {
+    const std::size_t kept = TableListGeometry::MAX_CELL_WIDTH + VISIBLE_TEXT_SLACK;
+    TeaseFields fields = numbered_tease(3);
+    fields.title = std::string(1 << 20, 't');
+    fields.author = std::make_shared<const Author>(77, std::string(kept + 1, 'a'), false);
+    const Tease tease(std::move(fields));
+    ListOfFieldMatches field_matches;
+    // Spans at the start, across the cut and far past it.
+    field_matches.push_back(std::make_shared<FieldItemMatch>(
+        TeaseProperty::TITLE, std::vector<Indices>{{0, 3}, {static_cast<int>(kept) - 2, 500000}, {900000, 900004}}));
+    field_matches.push_back(
+        std::make_shared<FieldItemMatch>(TeaseProperty::AUTHOR_NAME, std::vector<Indices>{Indices::whole_match()}));
+    const TeaseMatch match(1, tease, std::move(field_matches));
+    struct Case {
+        std::string_view column;
+        std::vector<Indices> spans;
+    };
+    const Case cases[] = {
+        {"Title", {{0, 3}, {static_cast<int>(kept) - 2, 500000}}},
+        {"Author", {Indices::whole_match()}},
+    };
+    for (const Case& c : cases) {
+        const TableCell cell = make_table_cell(column_named(c.column), match, 0);
+        EXPECT_EQ(cell.text.size(), kept) << c.column;
+        EXPECT_TRUE(cell.is_cut) << c.column;
+        EXPECT_EQ(cell.list_of_indices, c.spans) << c.column;
+    }
+    // A title that fits stays whole.
+    const Tease short_tease(numbered_tease(4));
+    const TableCell short_title = make_table_cell(column_named("Title"), TeaseMatch(1, short_tease), 0);
+    EXPECT_EQ(short_title.text, "Tease-004");
+    EXPECT_FALSE(short_title.is_cut);
 }
 
 int index_of(std::string_view name) {

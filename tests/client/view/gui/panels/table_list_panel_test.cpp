@@ -396,6 +396,55 @@ TEST_F(TableListPanelTest, WidthsFitTheRowsThatHaveComeIntoView) {
     EXPECT_EQ(panel_->column_layout().width(title), widest_title_in_view());
 }
 
+TEST_F(TableListPanelTest, MegabyteTitlesAreCutAtTheWidestCellAndShowTheirHighlightsWhereverScrolled) {
+    teases_ = make_teases(40, [](int, TeaseFields& fields) { fields.title = std::string(1 << 20, 'x'); });
+    std::vector<TeaseMatch> matches;
+    for (std::size_t index = 0; index < teases_.size(); ++index) {
+        ListOfFieldMatches field_matches;
+        field_matches.push_back(
+            std::make_shared<FieldItemMatch>(TeaseProperty::TITLE, std::vector<Indices>{{0, 2}, {300, 310}}));
+        matches.emplace_back(static_cast<int>(index) + 1, teases_[index], std::move(field_matches));
+    }
+    show_panel(make_tease_match_list(std::move(matches)));
+    const int title = column_index("Title");
+    const int title_left = panel_->column_left(title);
+    EXPECT_EQ(panel_->column_layout().width(title), TableListGeometry::MAX_CELL_WIDTH);
+    // The columns after the title stay within reach.
+    EXPECT_EQ(panel_->column_left(column_index("Author Status")),
+              title_left + TableListGeometry::MAX_CELL_WIDTH + TableColumnLayout::LINE_WIDTH);
+    EXPECT_EQ(panel_->column_layout().content_width(), view().horizontalScrollBar()->maximum() + content().width());
+
+    const QColor row_back = to_qcolor(Colour::ListPanel::ROW_BACK);
+    const auto has_text = [&](const QImage& image, const QRect& area) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour != row_back && colour != to_qcolor(Colour::ListPanel::HIGHLIGHT_BACK)) return true;
+            }
+        }
+        return false;
+    };
+    const int cell_height = row_height() - 2;
+    const QImage start = content().grab().toImage();
+    EXPECT_TRUE(has_colour(start, QRect(title_left, 0, 16, cell_height), Colour::ListPanel::HIGHLIGHT_BACK));
+    // The title runs on to the edge of the view, on every row.
+    EXPECT_TRUE(has_text(start, QRect(start.width() - 12, 0, 10, cell_height)));
+    EXPECT_TRUE(has_text(start, QRect(start.width() - 12, 5 * row_height(), 10, cell_height)));
+
+    // Scrolled sideways to the second match, far inside the cell: it shows there, highlighted.
+    const int match_x = title_left + TableListGeometry::CELL_PADDING_LEFT +
+                        QFontMetrics(to_qfont(Font::NORMAL)).horizontalAdvance(QString(300, 'x'));
+    view().horizontalScrollBar()->setValue(match_x - 100);
+    const QImage scrolled = content().grab().toImage();
+    EXPECT_TRUE(has_colour(scrolled, QRect(95, 0, 20, cell_height), Colour::ListPanel::HIGHLIGHT_BACK));
+    EXPECT_FALSE(has_colour(scrolled, QRect(0, 0, 80, cell_height), Colour::ListPanel::HIGHLIGHT_BACK));
+    EXPECT_TRUE(has_text(scrolled, QRect(scrolled.width() - 12, 0, 10, cell_height)));
+    if (const QByteArray directory = qgetenv("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        start.save(QString::fromLocal8Bit(directory) + "/table_list_megabyte_titles.png");
+        scrolled.save(QString::fromLocal8Bit(directory) + "/table_list_megabyte_titles_scrolled.png");
+    }
+}
+
 TEST_F(TableListPanelTest, AWheelNotchScrollsATenthOfTheViewAndTenWithControl) {
     show_all();
     QScrollBar& bar = *view().verticalScrollBar();

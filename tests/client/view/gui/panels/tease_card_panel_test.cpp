@@ -6,10 +6,12 @@
 #include <QImage>
 
 #include "card_list_test_support.hpp"
+#include "client/query/field_match.hpp"
 #include "client/view/gui/panels/card_thumbnail_cache.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_fonts.hpp"
+#include "client/view/gui/util/visible_text.hpp"
 #include "client/view/gui/widgets/styled_canvas.hpp"
 
 namespace torvix {
@@ -147,6 +149,69 @@ TEST_F(TeaseCardPanelTest, DeletedTeaseAndGoneOrUnknownAuthorAddTheirIcons) {
         fields.author = std::make_shared<const Author>(7, c.author_name, c.has_gone);
         // "Someone" and "unknown" are one text item each.
         EXPECT_EQ(items_of(fields), plain + c.extra_items) << c.deleted << " '" << c.author_name << "'";
+    }
+}
+
+TEST_F(TeaseCardPanelTest, MegabyteTextsAreMadeOnlyAsFarAsTheirBoxesShowAndGrowWithTheCard) {
+    TeaseFields fields = numbered_tease(1);
+    // Narrow letters: a box of any width shows hundreds of them.
+    fields.title = std::string(1 << 20, 'l');
+    fields.author = std::make_shared<const Author>(7, std::string(1 << 20, 'l'), false);
+    std::string summary;
+    while (summary.size() < (1U << 20)) summary += "word ";
+    fields.summary = summary;
+    fields.list_of_tags.assign(100000, "tag");
+    const Tease tease(std::move(fields));
+    ListOfFieldMatches field_matches;
+    field_matches.push_back(std::make_shared<FieldItemMatch>(TeaseProperty::TITLE, std::vector<Indices>{{0, 3}}));
+    const TeaseMatch match(1, tease, std::move(field_matches));
+
+    canvas_.resize(700, 160);
+    TeaseCardPanel card(thumbnails_, 0, match, 4, 4, 692, canvas_, fonts_, images_, false);
+    const auto expect_made_for_the_view = [&](const char* when) {
+        EXPECT_LT(canvas_.item_count(), 400U) << when;
+        // Made for the boxes, not for the whole texts, which would run millions of pixels on.
+        for (const WidgetId id : canvas_.items_in_view()) {
+            EXPECT_LT(canvas_.bbox(id)->right(), 10 * canvas_.width()) << when;
+        }
+        const int width = card.summary_bounds().width();
+        EXPECT_EQ(card.summary_text()->toPlainText().size(), 3 * width + static_cast<int>(VISIBLE_TEXT_SLACK)) << when;
+    };
+    // Whether the row at y shows text (not only its box colour) just inside the box's right end.
+    const auto shows_text_at_right_end = [&](int y) {
+        QApplication::processEvents();
+        const QImage image = canvas_.grab().toImage();
+        const int right = card.bounds().right() - 6;
+        for (int x = right - 12; x < right - 2; ++x) {
+            for (int dy = 0; dy < 14; ++dy) {
+                const QColor colour = image.pixelColor(x, y + dy);
+                if (colour != to_qcolor(Colour::CardPanel::VALUE_TITLE_BACK) &&
+                    colour != to_qcolor(Colour::CardPanel::VALUE_BACK)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    const int title_y = 4 + 6 + 3;
+    const int author_y = 4 + 28 + 3;
+    const int tags_y = 4 + 112 + 3;
+    expect_made_for_the_view("made");
+    const QImage made = canvas_.grab().toImage();
+    bool highlighted = false;
+    for (int x = 4 + 191; x < 4 + 191 + 20; ++x) {
+        highlighted = highlighted || made.pixelColor(x, title_y + 4) == to_qcolor(Colour::CardPanel::HIGHLIGHT_BACK);
+    }
+    EXPECT_TRUE(highlighted);
+    for (const int y : {title_y, author_y, tags_y}) EXPECT_TRUE(shows_text_at_right_end(y)) << y;
+
+    canvas_.resize(2000, 160);
+    card.resize(1992);
+    expect_made_for_the_view("widened");
+    for (const int y : {title_y, author_y, tags_y}) EXPECT_TRUE(shows_text_at_right_end(y)) << y;
+    if (const QByteArray directory = qgetenv("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        canvas_.grab().save(QString::fromLocal8Bit(directory) + "/card_megabyte_texts_widened.png");
+        made.save(QString::fromLocal8Bit(directory) + "/card_megabyte_texts.png");
     }
 }
 

@@ -5,9 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
+#include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -155,19 +154,17 @@ TEST_F(TextMatchesPanelTest, ShowsTheMatchingPagesHighlightedOrAllPages) {
     only_matching_.set(false);
     EXPECT_EQ(shown_pages(), (std::vector<const TeasePage*>{page(0, 0), page(0, 1), page(0, 2)}));
     const auto highlighted = [&](std::size_t position) {
-        const QTextDocument& document = panel_->page_panels()[position]->text_document();
+        const LazyTextLayout& text = panel_->page_panels()[position]->text_layout();
         // Inside "cat", where it matched.
-        const QTextBlock block = document.findBlock(5);
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            if (fragment.fragment().contains(5))
-                return fragment.fragment().charFormat().background().color().name().toUpper();
+        for (const FormatSpan& span : text.spans()) {
+            if (span.begin <= 5 && 5 < span.end) return text.format(span.format).background().color().name().toUpper();
         }
         return QString();
     };
     EXPECT_EQ(highlighted(0), "#446644");
     EXPECT_NE(highlighted(1), "#446644");
     EXPECT_EQ(highlighted(2), "#446644");
-    EXPECT_EQ(panel_->page_panels()[1]->text_document().toPlainText().toStdString(), repeated("dog ", 30));
+    EXPECT_EQ(panel_->page_panels()[1]->text_layout().text(), repeated("dog ", 30));
 
     // A tease matched by its title alone has no matching pages, only unhighlighted ones.
     selected_.set(1);
@@ -236,12 +233,12 @@ TEST_F(TextMatchesPanelTest, OptionsRebuildRefillOrRenameThePages) {
     show_match(0);
     settle();
     const auto& pages = panel_->page_panels();
-    const auto dog_text = [&] { return panel_->page_panels()[1]->text_document().toPlainText(); };
+    const auto dog_text = [&] { return std::string(panel_->page_panels()[1]->text_layout().text()); };
     // No match on the page: its first 40 characters, the ellipsis and its last 39.
-    EXPECT_EQ(dog_text().toStdString(), repeated("dog ", 10) + "…" + "og " + repeated("dog ", 9));
+    EXPECT_EQ(dog_text(), repeated("dog ", 10) + "…" + "og " + repeated("dog ", 9));
 
     abbreviate_.set(false);
-    EXPECT_EQ(dog_text().toStdString(), repeated("dog ", 30));
+    EXPECT_EQ(dog_text(), repeated("dog ", 30));
     settle();
 
     const std::vector<int> before = tops();
@@ -456,6 +453,67 @@ TEST_F(TextMatchesPanelTest, ANewListClearsThePages) {
     EXPECT_EQ(panel_->banner_text(), QString::fromUtf8(BANNER_NO_SELECTED_TEASE.data(),
                                                        static_cast<qsizetype>(BANNER_NO_SELECTED_TEASE.size())));
     EXPECT_EQ(panel_->scrollable_canvas().content_height(), 0);
+}
+
+TEST_F(TextMatchesPanelTest, AHugePageShowsItsTextWhereverItIsScrolledTo) {
+    abbreviate_.set(false);
+    only_matching_.set(false);
+    // Twenty megabytes: two million lines of words, then the last line.
+    std::string text = "the cat came first\n";
+    while (text.size() < (20U << 20)) text += "some words\n";
+    text += "the last line";
+    const Tease huge = tease_with_pages({text, "the second page"}, 9);
+    make_panel();
+    list_.set(make_tease_match_list({match_of(huge, {{0, {{4, 7}}}})}));
+    selected_.set(0);
+    settle();
+    const auto& pages = panel_->page_panels();
+    ASSERT_EQ(pages.size(), 2U);
+    const auto expect_stacked = [&](const char* when) {
+        EXPECT_EQ(pages[1]->top(), pages[0]->bottom() + 8) << when;
+        EXPECT_EQ(panel_->scrollable_canvas().content_height(), pages[1]->bottom() + 4) << when;
+    };
+    expect_stacked("shown");
+    EXPECT_GT(pages[0]->bottom(), QWIDGETSIZE_MAX);
+    EXPECT_LE(pages[0]->text_layout().exact_piece_count(), 2U);
+
+    // Whether the canvas shows text between two canvas ys.
+    const auto shows_text = [&](int top, int bottom) {
+        const QImage image = canvas().grab().toImage();
+        for (int y = std::max(top - canvas().y_offset(), 0); y < std::min(bottom - canvas().y_offset(), image.height());
+             ++y) {
+            for (int x = 20; x < image.width() - 20; ++x) {
+                if (qGray(image.pixel(x, y)) > 128) return true;
+            }
+        }
+        return false;
+    };
+    const Bounds first = pages[0]->text_bounds();
+    EXPECT_TRUE(shows_text(first.top(), first.top() + 16));
+
+    // The end of the first page: laid out as it comes into view, the pages stacked anew.
+    QScrollBar& bar = panel_->scrollable_canvas().scroll_bar();
+    bar.setValue(pages[0]->bottom() - canvas().height() / 2);
+    expect_stacked("scrolled");
+    const Bounds text_end = pages[0]->text_bounds();
+    EXPECT_LT(text_end.bottom(), canvas().y_offset() + canvas().height());
+    EXPECT_TRUE(shows_text(text_end.bottom() - 16, text_end.bottom()));
+    EXPECT_TRUE(shows_text(pages[1]->text_bounds().top(), pages[1]->text_bounds().bottom()));
+
+    // The End key shows the very end, however the heights settle on the way.
+    click(Qt::LeftButton, canvas().y_offset() + 20);
+    QTest::keyClick(&canvas(), Qt::Key_End);
+    expect_stacked("at the end");
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_EQ(canvas().y_offset() + canvas().height(), panel_->scrollable_canvas().content_height());
+    EXPECT_TRUE(shows_text(pages[1]->text_bounds().top(), pages[1]->text_bounds().bottom()));
+    if (const QByteArray directory = qgetenv("TORVIX_SCREENSHOT_DIR"); !directory.isEmpty()) {
+        panel_->grab().save(QString::fromLocal8Bit(directory) + "/text_matches_huge_page_end.png");
+        bar.setValue(0);
+        panel_->grab().save(QString::fromLocal8Bit(directory) + "/text_matches_huge_page.png");
+        bar.setValue(bar.maximum() / 2);
+        panel_->grab().save(QString::fromLocal8Bit(directory) + "/text_matches_huge_page_middle.png");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 
 #include "client/view/gui/widgets/canvas_image.hpp"
@@ -149,6 +150,37 @@ TEST_F(CanvasItemsTest, OnlyItemsMeetingTheViewArePainted) {
     EXPECT_EQ(canvas.items_in_view(), (std::vector<WidgetId>{below}));
     canvas.set_y_offset(-15);
     EXPECT_EQ(canvas.items_in_view(), (std::vector<WidgetId>{above, inside}));
+}
+
+TEST_F(CanvasItemsTest, APaintedItemDrawsOnlyItsPartInViewFromItsOwnCorner) {
+    std::vector<QRect> asked;
+    // Taller than any widget may be.
+    const WidgetId id =
+        canvas.create_painted(Bounds(10, 50, 110, 50 + 20'000'000), [&](QPainter& painter, const QRect& area) {
+            asked.push_back(area);
+            painter.fillRect(area, Qt::green);
+            painter.fillRect(QRect(0, area.top(), 5, 5), Qt::red);
+        });
+    canvas.set_y_offset(10'000'000);
+    const QImage image = canvas.grab().toImage();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), QRect(0, 10'000'000 - 50, 100, 300));
+    EXPECT_EQ(image.pixelColor(12, 2), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(60, 150), QColor(Qt::green));
+    EXPECT_NE(image.pixelColor(5, 150), QColor(Qt::green));
+
+    // Moved and given new bounds, it is asked for its new part.
+    canvas.move_item(id, 0, 100);
+    canvas.set_painted_bounds(id, Bounds(20, canvas.bbox(id)->top(), 70, canvas.bbox(id)->top() + 10'000'100));
+    EXPECT_EQ(canvas.bbox(id), Bounds(20, 150, 70, 10'000'250));
+    asked.clear();
+    (void)canvas.grab();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back(), QRect(0, 10'000'000 - 150, 50, 250));
+    canvas.delete_item(id);
+    asked.clear();
+    (void)canvas.grab();
+    EXPECT_TRUE(asked.empty());
 }
 
 }  // namespace
