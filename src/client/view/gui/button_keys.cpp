@@ -36,7 +36,8 @@ private:
 }  // namespace
 
 void press_button_on_return(QPushButton& button) {
-    if (button.findChild<QObject*>(QString::fromLatin1(RETURN_KEYS_NAME), Qt::FindDirectChildrenOnly) != nullptr) return;
+    if (button.findChild<QObject*>(QString::fromLatin1(RETURN_KEYS_NAME), Qt::FindDirectChildrenOnly) != nullptr)
+        return;
     new ReturnKeys(button);
 }
 

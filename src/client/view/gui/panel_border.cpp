@@ -19,8 +19,10 @@ void paint_band(QPainter& painter, const QRect& rect, int inset, int thickness, 
     painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), thickness), top_left);
     painter.fillRect(QRect(outer.left(), outer.top(), thickness, outer.height()), top_left);
     // Bottom and right drawn last, so that each corner is split as a bevel would split it.
-    painter.fillRect(QRect(outer.left() + 1, outer.bottom() - thickness + 1, outer.width() - 1, thickness), bottom_right);
-    painter.fillRect(QRect(outer.right() - thickness + 1, outer.top() + 1, thickness, outer.height() - 1), bottom_right);
+    painter.fillRect(QRect(outer.left() + 1, outer.bottom() - thickness + 1, outer.width() - 1, thickness),
+                     bottom_right);
+    painter.fillRect(QRect(outer.right() - thickness + 1, outer.top() + 1, thickness, outer.height() - 1),
+                     bottom_right);
 }
 
 }  // namespace

@@ -246,12 +246,13 @@ struct ReturnPressCase {
 };
 
 TEST_F(Theme, ThemedButtonsAnswerReturnAndEnterAsTheyAnswerSpace) {
-    for (const ReturnPressCase& c : {ReturnPressCase{"Return", Qt::Key_Return, Qt::NoModifier, true, 1},
-                                     ReturnPressCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, 1},
-                                     ReturnPressCase{"Space", Qt::Key_Space, Qt::NoModifier, true, 1},
-                                     ReturnPressCase{"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true, 0},
-                                     ReturnPressCase{"Control+Enter", Qt::Key_Enter, Qt::ControlModifier, true, 0},
-                                     ReturnPressCase{"Return when disabled", Qt::Key_Return, Qt::NoModifier, false, 0}}) {
+    for (const ReturnPressCase& c :
+         {ReturnPressCase{"Return", Qt::Key_Return, Qt::NoModifier, true, 1},
+          ReturnPressCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, 1},
+          ReturnPressCase{"Space", Qt::Key_Space, Qt::NoModifier, true, 1},
+          ReturnPressCase{"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true, 0},
+          ReturnPressCase{"Control+Enter", Qt::Key_Enter, Qt::ControlModifier, true, 0},
+          ReturnPressCase{"Return when disabled", Qt::Key_Return, Qt::NoModifier, false, 0}}) {
         QPushButton button("Okay");
         button.setAutoDefault(false);
         set_widget_style(button, Style::Generic::BUTTON);

@@ -142,7 +142,9 @@ private:
 };
 
 FileAnalysisTable::FileAnalysisTable(std::vector<FileAnalysisRow> rows, QWidget* parent)
-    : QTableView(parent), look_(std::make_unique<FileAnalysisLook>()), model_(new FileAnalysisModel(std::move(rows), this)) {
+    : QTableView(parent),
+      look_(std::make_unique<FileAnalysisLook>()),
+      model_(new FileAnalysisModel(std::move(rows), this)) {
     setObjectName(QStringLiteral("analysis_table"));
     setModel(model_);
     setItemDelegate(new CellPainter(*look_, this));

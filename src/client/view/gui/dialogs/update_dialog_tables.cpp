@@ -127,7 +127,8 @@ ScrollableFrame* make_variants_table(QWidget& parent, const std::vector<VariantR
             table.blank(row_index, 0);
         }
         table.label(row_index, 1, row.name, Style::InTable::VALUE_LABEL);
-        auto* summary = new WrappingLabel(to_qstring(row.summary), std::string(Style::InTable::VALUE_LABEL), &table.cells());
+        auto* summary =
+            new WrappingLabel(to_qstring(row.summary), std::string(Style::InTable::VALUE_LABEL), &table.cells());
         summary->setTextFormat(Qt::PlainText);
         table.widget(row_index, 2, summary);
         table.label(row_index, 3, row.status, Style::InTable::VALUE_LABEL);

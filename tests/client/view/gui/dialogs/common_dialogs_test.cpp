@@ -203,9 +203,8 @@ bool run_fatal_splash(const std::function<void(SplashDialog&)>& on_prompt) {
             return 1;
         },
         splash, "GUI startup", 1);
-    QObject::connect(&splash, &SplashDialog::prompt_shown, &splash, [&] {
-        QTimer::singleShot(0, &splash, [&] { on_prompt(splash); });
-    });
+    QObject::connect(&splash, &SplashDialog::prompt_shown, &splash,
+                     [&] { QTimer::singleShot(0, &splash, [&] { on_prompt(splash); }); });
     // A splash that stays up past a second would block the test: close it then, and say so.
     bool closed_in_time = true;
     QTimer::singleShot(1000, &splash, [&] {
@@ -244,12 +243,20 @@ TEST_F(DialogsTest, ReturnAndEnterPressTheFocusedButtonOfEveryDialog) {
                                   ASSERT_NE(button, nullptr) << text;
                                   press_key(*button, key);
                               });
-                              // A key that pressed nothing leaves the prompt up until it is closed.
+                              // A key that pressed nothing leaves the prompt up: another button ends it.
                               const QObject until_answered;
-                              QTimer::singleShot(500, &until_answered, [] {
-                                  if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+                              QTimer::singleShot(500, &until_answered, [=] {
+                                  QWidget* modal = QApplication::activeModalWidget();
+                                  if (modal == nullptr) return;
+                                  for (QPushButton* other : modal->findChildren<QPushButton*>()) {
+                                      if (other->text() != text && other->isVisibleTo(modal)) {
+                                          other->click();
+                                          return;
+                                      }
+                                  }
                               });
-                              return PromptDialog::ask(&main_window, {.headline = "Sure?", .buttons = buttons}) == response;
+                              return PromptDialog::ask(&main_window, {.headline = "Sure?", .buttons = buttons}) ==
+                                     response;
                           }};
     };
     const ReturnCase cases[]{
@@ -361,9 +368,9 @@ TEST_F(ThemedDialogsTest, QueryProgressTextIsNeverCutOff) {
         std::int64_t teases;
         bool with_cancel;
     };
-    for (const ProgressCase& c : {ProgressCase{0, false}, ProgressCase{50'000, false}, ProgressCase{50'000, true},
-                                  ProgressCase{1'234'567, true}, ProgressCase{9'876'543'210, false},
-                                  ProgressCase{9'876'543'210, true}}) {
+    for (const ProgressCase& c :
+         {ProgressCase{0, false}, ProgressCase{50'000, false}, ProgressCase{50'000, true},
+          ProgressCase{1'234'567, true}, ProgressCase{9'876'543'210, false}, ProgressCase{9'876'543'210, true}}) {
         QueryProgressDialog dialog(&main_window, c.teases);
         if (c.with_cancel) {
             // As the stoppable dialog does it: a button added to the dialog already on screen.
@@ -373,8 +380,8 @@ TEST_F(ThemedDialogsTest, QueryProgressTextIsNeverCutOff) {
         const auto* label = dialog.findChild<QLabel*>("query_progress_count");
         ASSERT_NE(label, nullptr);
         const std::string name = std::to_string(c.teases) + (c.with_cancel ? " with Cancel" : "");
-        const QRect inside = dialog.rect().marginsRemoved(QMargins(PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH,
-                                                                   PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH));
+        const QRect inside = dialog.rect().marginsRemoved(
+            QMargins(PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH));
         const QRect label_rect(label->mapTo(&dialog, QPoint(0, 0)), label->size());
         const int text_width = label->fontMetrics().horizontalAdvance(label->text());
         EXPECT_LE(text_width + 2 * LABEL_PADDING_X, label->width()) << name;
@@ -391,8 +398,8 @@ TEST_F(ThemedDialogsTest, QueryProgressTextIsNeverCutOff) {
             EXPECT_GE(dialog.height(), QueryProgressDialog::HEIGHT + cancel->height()) << name;
         }
         // Still placed by the rule, at its new size; the usual size when the text fits.
-        EXPECT_EQ(dialog.geometry(),
-                  modal_dialog_geometry(main_window.geometry(), dialog.width(), dialog.height())) << name;
+        EXPECT_EQ(dialog.geometry(), modal_dialog_geometry(main_window.geometry(), dialog.width(), dialog.height()))
+            << name;
         if (c.teases == 0) {
             EXPECT_EQ(dialog.size(), QSize(QueryProgressDialog::WIDTH, QueryProgressDialog::HEIGHT));
         }

@@ -299,9 +299,9 @@ TEST_F(ConfigDialogTest, AfterDeleteNoKeyOrSecondPressDeletesAnotherVariable) {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    for (const KeyCase& c : {KeyCase{"Space", Qt::Key_Space, Qt::NoModifier},
-                             KeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
-                             KeyCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+    for (const KeyCase& c :
+         {KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}, KeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+          KeyCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
         QTest::keyClick(dialog->focusWidget(), c.key, c.modifiers);
         flush_deleted_widgets();
         ASSERT_TRUE(dialog) << c.name;

@@ -9,9 +9,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -249,8 +249,13 @@ TEST_F(SplashLayoutTest, TheOkRowCoversNeitherTheLastLogLineNorTheScrollBar) {
     for (const bool opened_before : {false, true}) {
         SplashDialog prompting;
         prompting.enter_scope();
-        if (opened_before) prompting.set_log_expanded(true);
-        for (int line = 1; line <= 40; ++line) prompting.normal_printer().writeln("Loading part " + std::to_string(line));
+        if (opened_before) {
+            // Opened by the user while the start-up ran, laid out on screen before the prompt.
+            prompting.set_log_expanded(true);
+            QApplication::processEvents();
+        }
+        for (int line = 1; line <= 40; ++line)
+            prompting.normal_printer().writeln("Loading part " + std::to_string(line));
         prompting.print_fatal_and_prompt_on_exit("Unable to load the data set");
         QRect ok;
         QRect box;

@@ -22,8 +22,8 @@
 #include "client/view/gui/dialogs/file_analysis_table.hpp"
 #include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/theme.hpp"
-#include "client/view/gui/theme_style_sheet.hpp"
 #include "client/view/gui/theme_colours.hpp"
+#include "client/view/gui/theme_style_sheet.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
 #include "client/view/gui/widgets/scrollable_frame.hpp"
@@ -396,9 +396,9 @@ struct AnalysisWidthCase {
 };
 
 TEST_F(UpdateDialogTest, AnalysisColumnsShowTheirWholeTextsAndFileAndActionTakeTheSpareWidth) {
-    for (const AnalysisWidthCase& c : {AnalysisWidthCase{"default width", false, 640, false},
-                                       AnalysisWidthCase{"long names", true, 640, true},
-                                       AnalysisWidthCase{"long names, wide", true, 1200, false}}) {
+    for (const AnalysisWidthCase& c :
+         {AnalysisWidthCase{"default width", false, 640, false}, AnalysisWidthCase{"long names", true, 640, true},
+          AnalysisWidthCase{"long names, wide", true, 1200, false}}) {
         Release upgrade = StandardReleases::MAIN_1_3_0;
         if (c.long_names) {
             upgrade.core_files.push_back({"resources/help/getting-started-with-queries.html", "help"});
@@ -411,8 +411,8 @@ TEST_F(UpdateDialogTest, AnalysisColumnsShowTheirWholeTextsAndFileAndActionTakeT
         QApplication::processEvents();
         auto* view = qobject_cast<FileAnalysisTable*>(dialog->table_of(UpdateDialog::ANALYSIS_TAB));
         ASSERT_NE(view, nullptr) << c.name;
-        test_support::save_screenshot(*dialog, QString("update_analysis_") + (c.long_names ? "long_" : "") +
-                                                   QString::number(c.dialog_width));
+        test_support::save_screenshot(
+            *dialog, QString("update_analysis_") + (c.long_names ? "long_" : "") + QString::number(c.dialog_width));
 
         // What each column's texts need: as much as a label of the dialog's other tables showing
         // the text, and the grid lines beside it.
@@ -448,7 +448,8 @@ TEST_F(UpdateDialogTest, AnalysisColumnsShowTheirWholeTextsAndFileAndActionTakeT
         if (!c.scrolls_across) {
             // The view's width is used up; only the File and Action columns grew past their texts.
             EXPECT_EQ(total, view->viewport()->width()) << c.name;
-            for (const int column : {FileAnalysisTable::TYPE, FileAnalysisTable::STATUS, FileAnalysisTable::SIZE_NUMBER})
+            for (const int column :
+                 {FileAnalysisTable::TYPE, FileAnalysisTable::STATUS, FileAnalysisTable::SIZE_NUMBER})
                 EXPECT_EQ(view->columnWidth(column), needed[column]) << c.name << " column " << column;
             const int file_extra = view->columnWidth(FileAnalysisTable::FILE) - needed[FileAnalysisTable::FILE];
             const int action_extra = view->columnWidth(FileAnalysisTable::ACTION) - needed[FileAnalysisTable::ACTION];
@@ -502,7 +503,8 @@ TEST_F(UpdateDialogTest, TextsFromTheDocumentsShowAsPlainText) {
     EXPECT_EQ(table(UpdateDialog::VARIANTS_TAB), (Table{{"", "Variant Name", "Summary", "Status"},
                                                         {"", "main", "The main line", "Current"},
                                                         {"[Switch]", "<b>x</b>", "The <b>x</b> line", ""}}));
-    for (const UpdateDialog::Tab tab : {UpdateDialog::UPDATE_TAB, UpdateDialog::BACKUP_TAB, UpdateDialog::VARIANTS_TAB}) {
+    for (const UpdateDialog::Tab tab :
+         {UpdateDialog::UPDATE_TAB, UpdateDialog::BACKUP_TAB, UpdateDialog::VARIANTS_TAB}) {
         for (const QLabel* label : dialog->table_of(tab)->findChildren<QLabel*>())
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << tab << " " << label->text().toStdString();
     }
