@@ -9,6 +9,9 @@ torvix_gui_component(theme
     client/view/gui/theme_style_sheet.cpp
     client/view/gui/application_icon.cpp
     client/view/gui/arrow_image_files.cpp
+    client/view/gui/panel_border.cpp
+    client/view/gui/button_keys.cpp
+    client/view/gui/option_menu_marks.cpp
     client/view/gui/theme.cpp)
 
 torvix_gui_tests(theme

@@ -10,6 +10,7 @@ torvix_gui_component(update_dialog
     client/view/update_plan_rows.cpp
     client/view/gui/util/gui_thread_printer.cpp
     client/view/gui/dialogs/format_markdown_into_text.cpp
+    client/view/gui/dialogs/file_analysis_table.cpp
     client/view/gui/dialogs/update_dialog_tables.cpp
     client/view/gui/dialogs/update_dialog.cpp
   LINKS torvix_gui_dialogs torvix_gui_widgets torvix_gui_theme torvix_desktop_support torvix_updater)

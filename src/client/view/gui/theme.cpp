@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTextEdit>
@@ -18,6 +19,8 @@
 
 #include "client/view/gui/application_icon.hpp"
 #include "client/view/gui/arrow_image_files.hpp"
+#include "client/view/gui/button_keys.hpp"
+#include "client/view/gui/option_menu_marks.hpp"
 #include "client/view/gui/plain_widget_style.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_style_sheet.hpp"
@@ -248,6 +251,11 @@ const StyleRegistry& configure_theme_styles(QApplication& application) {
         palette.setColor(QPalette::Disabled, role, to_qcolor(HexColour("#333")));
     }
     QApplication::setPalette(palette);
+    // A disabled menu entry is engraved in a shade of the panel, not in the base style's near
+    // white, which made it look almost like an enabled one.
+    QPalette menu_palette = palette;
+    menu_palette.setColor(QPalette::Disabled, QPalette::Light, to_qcolor(BaseColour::PANEL_BACK.lighten()));
+    QApplication::setPalette(menu_palette, "QMenu");
 
     // Qt blinks with equal halves; the cycle keeps the text style's 600 ms on plus 300 ms off.
     const auto on = styles.lookup(Style::Generic::TEXT, A::CARET_ON_TIME);
@@ -264,6 +272,7 @@ const StyleRegistry& configure_theme_styles(QApplication& application) {
 }
 
 void set_widget_style(QWidget& widget, std::string_view style) {
+    if (auto* button = qobject_cast<QPushButton*>(&widget)) press_button_on_return(*button);
     const QString name = to_qstring(style);
     if (widget.property(STYLE_PROPERTY).toString() == name) return;
     widget.setProperty(STYLE_PROPERTY, name);
@@ -349,6 +358,7 @@ void apply_optionmenu_style(QComboBox& menu, std::string_view style, const Style
     add("selection-color", c.colour(A::MENU_ACTIVE_FOREGROUND));
     add("selection-background-color", c.colour(A::MENU_ACTIVE_BACKGROUND));
     if (!view.empty()) sheet += selector + " QAbstractItemView {" + view + " }\n";
+    if (const auto check = c.colour(A::MENU_CHECK_COLOUR)) option_menu_marks_of(menu).set_check_colour(*check);
     set_widget_style(menu, style);
     menu.setStyleSheet(to_qstring(sheet));
 }

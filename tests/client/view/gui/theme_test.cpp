@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,8 +18,11 @@
 #include <vector>
 
 #include "client/view/gui/arrow_image_files.hpp"
+#include "client/view/gui/option_menu_marks.hpp"
+#include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_constants.hpp"
 #include "client/view/gui/theme_styles.hpp"
+#include "support/screenshot.hpp"
 
 namespace torvix {
 namespace {
@@ -145,6 +150,122 @@ TEST_F(Theme, ButtonsCheckBoxesAndOptionMenus) {
     menu.resize(menu.sizeHint());
     EXPECT_EQ(menu.property("tvxStyle").toString(), "TMenubutton");
     EXPECT_EQ(pixel(menu, {3, 3}), "#334455");
+}
+
+// Pixels of one rectangle of an image, with the lightest and darkest value found.
+struct PixelSurvey {
+    int lightest = -1;
+    int darkest = 256;
+    int count_of_colour = 0;
+};
+
+PixelSurvey survey(const QImage& image, const QRect& area, const QColor& counted) {
+    PixelSurvey result;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            result.lightest = std::max(result.lightest, colour.value());
+            result.darkest = std::min(result.darkest, colour.value());
+            if (colour.rgb() == counted.rgb()) ++result.count_of_colour;
+        }
+    }
+    return result;
+}
+
+QColor style_colour(std::string_view style, StyleAttribute attribute) {
+    return to_qcolor(std::get<std::string>(*theme_style_registry().lookup(style, attribute)));
+}
+
+TEST_F(Theme, DisabledMenuEntriesAreDrawnInTheDisabledColour) {
+    QWidget host;
+    host.resize(300, 200);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QMenu menu(&host);
+    QAction* enabled = menu.addAction("Copy title");
+    QAction* disabled = menu.addAction("Open author profile");
+    disabled->setEnabled(false);
+    menu.popup(host.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QImage image = menu.grab().toImage();
+    test_support::save_screenshot(menu, "menu_disabled_entry");
+    const QColor disabled_fore = style_colour(Style::Generic::BUTTON, StyleAttribute::DISABLED_FOREGROUND);
+
+    const PixelSurvey on = survey(image, menu.actionGeometry(enabled), disabled_fore);
+    const PixelSurvey off = survey(image, menu.actionGeometry(disabled), disabled_fore);
+    EXPECT_GE(on.lightest, 0xCC);
+    // The text itself in the disabled colour, engraved in a shade no lighter than the panel's
+    // lightened background, far from the enabled entries' near white.
+    EXPECT_GT(off.count_of_colour, 20);
+    EXPECT_LE(off.lightest, to_qcolor(BaseColour::PANEL_BACK.lighten()).value());
+    menu.close();
+}
+
+TEST_F(Theme, OptionMenusMarkTheCurrentValueInTheirDropDown) {
+    QWidget host;
+    host.resize(300, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QComboBox menu(&host);
+    menu.addItems({"default", "none", "custom"});
+    apply_optionmenu_style(menu, Style::InTable::OPTION_MENU);
+    const QColor check = style_colour(Style::InTable::OPTION_MENU, StyleAttribute::MENU_CHECK_COLOUR);
+    menu.move(20, 20);
+    menu.show();
+    for (const int current : {1, 2}) {
+        menu.setCurrentIndex(current);
+        menu.showPopup();
+        QAbstractItemView& list = *menu.view();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.window()));
+        // Wide enough for every entry with the mark before it.
+        EXPECT_GE(list.viewport()->width(), list.sizeHintForColumn(0));
+        const QImage image = list.viewport()->grab().toImage();
+        test_support::save_screenshot(*list.window(), QString("option_menu_current_%1").arg(current));
+        for (int row = 0; row < menu.count(); ++row) {
+            const QRect item = list.visualRect(menu.model()->index(row, 0));
+            QStyleOptionViewItem option;
+            option.initFrom(list.viewport());
+            const QRect mark(item.left(), item.top(), OptionMenuMarks::mark_width(option), item.height());
+            const int marked = survey(image, mark, check).count_of_colour;
+            if (row == current) {
+                EXPECT_GT(marked, 5) << current << " row " << row;
+            } else {
+                EXPECT_EQ(marked, 0) << current << " row " << row;
+            }
+        }
+        menu.hidePopup();
+    }
+}
+
+struct ReturnPressCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool enabled;
+    int clicks;
+};
+
+TEST_F(Theme, ThemedButtonsAnswerReturnAndEnterAsTheyAnswerSpace) {
+    for (const ReturnPressCase& c :
+         {ReturnPressCase{"Return", Qt::Key_Return, Qt::NoModifier, true, 1},
+          ReturnPressCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, 1},
+          ReturnPressCase{"Space", Qt::Key_Space, Qt::NoModifier, true, 1},
+          ReturnPressCase{"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, true, 0},
+          ReturnPressCase{"Control+Enter", Qt::Key_Enter, Qt::ControlModifier, true, 0},
+          ReturnPressCase{"Return when disabled", Qt::Key_Return, Qt::NoModifier, false, 0}}) {
+        QPushButton button("Okay");
+        button.setAutoDefault(false);
+        set_widget_style(button, Style::Generic::BUTTON);
+        // Styled twice, as a restyle does: still one press per key.
+        set_widget_style(button, Style::Generic::WIDE_BUTTON);
+        button.setEnabled(c.enabled);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        QTest::keyClick(&button, c.key, c.modifiers);
+        EXPECT_EQ(clicks, c.clicks) << c.name;
+    }
 }
 
 TEST_F(Theme, ScrollBarsAreSeventeenPixelsWide) {

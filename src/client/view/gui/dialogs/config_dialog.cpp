@@ -252,6 +252,9 @@ void ConfigDialog::add_new_variable() {
 void ConfigDialog::delete_focused_variable() {
     for (auto it = variable_editors_.begin(); it != variable_editors_.end(); ++it) {
         if (!(*it)->has_focus()) continue;
+        // The focus goes to the list, not on to the next row's field or a button: another
+        // press of Delete, Space or Return then removes nothing more.
+        variables_scroll_area_->setFocus(Qt::OtherFocusReason);
         (*it)->discard(*variables_grid_);
         variable_editors_.erase(it);
         place_variable_rows();

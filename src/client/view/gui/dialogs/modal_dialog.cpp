@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "client/view/gui/panel_border.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_constants.hpp"
@@ -37,6 +39,7 @@ QRect modal_dialog_geometry(const QRect& parent_geometry, int width, int height)
 
 ModalDialog::ModalDialog(QWidget* parent, const ModalDialogOptions& options)
     : QDialog(parent),
+      resizeable_(options.resizeable),
       closeable_(options.closeable),
       content_frame_(new StyledFrame(std::string(Style::Generic::FRAME), this)),
       button_frame_(new StyledFrame(std::string(Style::Generic::FRAME), this)),
@@ -60,11 +63,23 @@ ModalDialog::ModalDialog(QWidget* parent, const ModalDialogOptions& options)
     button_layout_->addStretch(1);
     button_layout_->addStretch(1);
 
-    const QRect parent_geometry =
-        parent != nullptr ? parent->window()->geometry()
-                          : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect());
-    setGeometry(modal_dialog_geometry(parent_geometry, options.width, options.height));
+    setGeometry(modal_dialog_geometry(placement_reference(), options.width, options.height));
     if (!options.resizeable) setFixedSize(options.width, options.height);
+}
+
+QRect ModalDialog::placement_reference() const {
+    if (const QWidget* parent = parentWidget()) return parent->window()->geometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry() : QRect();
+}
+
+void ModalDialog::grow_to_fit_content() {
+    if (resizeable_ || layout() == nullptr) return;
+    layout()->activate();
+    const QSize wanted = size().expandedTo(layout()->minimumSize());
+    if (wanted == size()) return;
+    setFixedSize(wanted);
+    setGeometry(modal_dialog_geometry(placement_reference(), wanted.width(), wanted.height()));
 }
 
 ModalDialog::ButtonColumn& ModalDialog::column_of(int column) {
@@ -100,6 +115,7 @@ QPushButton& ModalDialog::add_button(const QString& text, int column, std::funct
     holder_layout->addWidget(cell);
     cell->setVisible(!is_hidden);
     target.buttons.push_back(button);
+    grow_to_fit_content();
     return *button;
 }
 
@@ -113,6 +129,7 @@ void ModalDialog::show_button(int column) {
     const auto found = columns_.find(column);
     if (found == columns_.end()) return;
     for (QPushButton* button : found->second.buttons) button->parentWidget()->show();
+    grow_to_fit_content();
 }
 
 void ModalDialog::focus_button(int column) {
@@ -140,6 +157,11 @@ void ModalDialog::present() {
 void ModalDialog::reject() {
     // Escape arrives here without a close event.
     if (closeable_) QDialog::reject();
+}
+
+void ModalDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    paint_panel_border(*this, Colour::TopLevel::DIALOG_BACK);
 }
 
 void ModalDialog::closeEvent(QCloseEvent* event) {

@@ -56,6 +56,10 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // A dialog that cannot be resized grows, placed again by its parent, until its content and
+    // buttons fit in it. Buttons added or shown later do it themselves.
+    void grow_to_fit_content();
 
 private:
     struct ButtonColumn {
@@ -64,7 +68,9 @@ private:
     };
 
     ButtonColumn& column_of(int column);
+    [[nodiscard]] QRect placement_reference() const;
 
+    bool resizeable_;
     bool closeable_;
     StyledFrame* content_frame_;
     QWidget* button_frame_;

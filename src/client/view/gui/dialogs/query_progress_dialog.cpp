@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "client/view/gui/theme.hpp"
+#include "client/view/gui/theme_constants.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
@@ -16,8 +17,8 @@
 namespace torvix {
 
 QueryProgressDialog::QueryProgressDialog(QWidget* parent, std::int64_t number_of_teases)
-    : ModalDialog(parent, ModalDialogOptions{.width = 200,
-                                             .height = 100,
+    : ModalDialog(parent, ModalDialogOptions{.width = WIDTH,
+                                             .height = HEIGHT,
                                              .title = "Searching...",
                                              .resizeable = false,
                                              .closeable = false}),
@@ -38,11 +39,17 @@ QueryProgressDialog::QueryProgressDialog(QWidget* parent, std::int64_t number_of
     count_label->setAlignment(Qt::AlignCenter);
 
     auto* layout = new QVBoxLayout(&content_frame());
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     layout->addWidget(percentage_label_);
     layout->addWidget(bar_);
     layout->addWidget(count_label);
     layout->addStretch(1);
+    // The content keeps the room of the usual size: a button added later (the stoppable
+    // dialog's Cancel) gets a row of its own below it. A large count needs more than the usual
+    // width; the text is never cut off.
+    content_frame().setMinimumHeight(HEIGHT - 2 * (PANEL_BORDER_WIDTH + PANEL_PADDING_Y));
+    grow_to_fit_content();
     present();
 }
 

@@ -15,6 +15,9 @@ class QueryProgressDialog : public ModalDialog {
     Q_OBJECT
 
 public:
+    static constexpr int WIDTH = 200;
+    static constexpr int HEIGHT = 100;
+
     QueryProgressDialog(QWidget* parent, std::int64_t number_of_teases);
 
     // Shows "{percentage}%" and the bar at that value, and draws them at once: the query keeps

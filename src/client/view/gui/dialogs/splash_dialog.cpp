@@ -11,9 +11,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "client/view/gui/panel_border.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_constants.hpp"
@@ -113,6 +115,7 @@ SplashDialog::~SplashDialog() = default;
 
 void SplashDialog::build_layout() {
     auto* layout = new QVBoxLayout(this);
+    layout_ = layout;
     layout->setContentsMargins(PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH, PANEL_BORDER_WIDTH);
     layout->setSpacing(0);
 
@@ -151,12 +154,19 @@ void SplashDialog::build_layout() {
     log_area_->setSpacing(MARGIN);
     toggle_->setFixedWidth(TOGGLE_WIDTH_IN_CHARACTERS * toggle_->fontMetrics().horizontalAdvance(QLatin1Char('0')));
     log_area_->addWidget(toggle_, 0, Qt::AlignLeft);
-    const QFontMetrics log_metrics(log_->textbox().font());
-    log_->textbox().setMinimumWidth(LOG_WIDTH_IN_CHARACTERS * log_metrics.horizontalAdvance(QLatin1Char('0')) +
-                                    log_->textbox().verticalScrollBar()->sizeHint().width());
-    // The box keeps its twenty lines as its least height and takes any extra height.
-    log_->textbox().setMinimumHeight(log_->textbox().height_for_lines(LOG_HEIGHT_IN_LINES));
-    log_->textbox().setMaximumHeight(QWIDGETSIZE_MAX);
+    // The box shows sixty columns by twenty lines at the window's natural size and takes any
+    // extra room. Its own size hint (a wider text) is ignored across, so that only the columns
+    // asked for here set the window's width.
+    log_->fill_available_height();
+    StyledText& box = log_->textbox();
+    box.ensurePolished();
+    const QMargins margins = box.contentsMargins();
+    const int document_margin = static_cast<int>(box.document()->documentMargin());
+    box.setMinimumSize(LOG_WIDTH_IN_CHARACTERS * QFontMetrics(box.font()).horizontalAdvance(QLatin1Char('0')) +
+                           margins.left() + margins.right() + 2 * document_margin +
+                           box.verticalScrollBar()->sizeHint().width(),
+                       box.height_for_lines(LOG_HEIGHT_IN_LINES));
+    box.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     log_area_->addWidget(log_, 1);
     layout->addLayout(log_area_, 1);
     // Not resizable while the log is hidden.
@@ -243,12 +253,17 @@ void SplashDialog::run_prompt() {
         ok_button_ = new QPushButton(QStringLiteral("OK"), this);
         set_widget_style(*ok_button_, Style::Generic::BUTTON);
         ok_button_->setAutoDefault(false);
-        log_area_->addWidget(ok_button_, 0, Qt::AlignHCenter);
+        auto* ok_row = new QHBoxLayout;
+        ok_row->setContentsMargins(MARGIN, 0, MARGIN, MARGIN);
+        ok_row->addWidget(ok_button_, 0, Qt::AlignHCenter);
+        layout_->addLayout(ok_row);
         connect(ok_button_, &QPushButton::clicked, this, [this] { close(); });
     }
     prompting_ = true;
     if (!isVisible()) show();
     ok_button_->show();
+    // The window grows by the button's row rather than letting it cover the log's last lines.
+    if (log_expanded_) fit_open_window();
     ok_button_->setFocus(Qt::OtherFocusReason);
     QEventLoop loop;
     connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -264,14 +279,19 @@ void SplashDialog::set_log_expanded(bool expanded) {
     log_->setVisible(expanded);
     if (expanded) {
         layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        setMinimumSize(layout()->minimumSize());
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        resize(layout()->sizeHint().expandedTo(size()));
+        fit_open_window();
     } else {
         // Back to the natural size, fixed again.
         layout()->setSizeConstraint(QLayout::SetFixedSize);
         adjustSize();
     }
+}
+
+void SplashDialog::fit_open_window() {
+    layout()->activate();
+    setMinimumSize(layout()->minimumSize());
+    resize(size().expandedTo(layout()->sizeHint()));
 }
 
 bool SplashDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -298,6 +318,11 @@ void SplashDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void SplashDialog::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    paint_panel_border(*this, Colour::TopLevel::LOG_DIALOG_BACK);
 }
 
 QString SplashDialog::subtitle_text() const { return subtitle_->text(); }

@@ -74,6 +74,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,6 +84,8 @@ private:
     void on_gui(const std::function<void()>& step);
     void run_prompt();
     void build_layout();
+    // While the log is open: the window is at least as large as its content wants.
+    void fit_open_window();
 
     QLabel* icon_;
     QLabel* name_;
@@ -96,6 +99,7 @@ private:
     QLabel* toggle_;
     LogText* log_;
     QVBoxLayout* log_area_;
+    QVBoxLayout* layout_ = nullptr;
     QPushButton* ok_button_ = nullptr;
 
     bool log_expanded_ = false;

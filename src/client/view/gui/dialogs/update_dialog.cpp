@@ -10,6 +10,7 @@
 
 #include "client/updater/prepare_update.hpp"
 #include "client/updater/update_potential.hpp"
+#include "client/view/gui/dialogs/file_analysis_table.hpp"
 #include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/dialogs/update_dialog_tables.hpp"
 #include "client/view/gui/theme.hpp"
@@ -97,6 +98,8 @@ UpdateDialog::UpdateDialog(QWidget* owner, UpdateConfig update_config, const ILo
     }
 
     status_->setObjectName(QStringLiteral("update_status"));
+    // The verdict names variants and versions from the documents: never read as markup.
+    status_->setTextFormat(Qt::PlainText);
     status_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     set_widget_style(*status_, Style::Generic::LABEL);
     set_widget_style(*busy_bar_, Style::Generic::PROGRESS_BAR);
@@ -127,7 +130,7 @@ void UpdateDialog::start() {
     QTimer::singleShot(0, this, [this] { check_for_updates(); });
 }
 
-ScrollableFrame* UpdateDialog::table_of(Tab tab) const {
+QWidget* UpdateDialog::table_of(Tab tab) const {
     return tab > LOG_TAB && tab < TAB_COUNT ? tables_[tab] : nullptr;
 }
 
@@ -170,12 +173,12 @@ void UpdateDialog::clear_tables() {
     for (int tab = UPDATE_TAB; tab < TAB_COUNT; ++tab) {
         notebook_->setTabVisible(tab, false);
         // The page owns the table; nothing of an earlier plan may stay behind.
-        const std::unique_ptr<ScrollableFrame> old_table(tables_[tab]);
+        const std::unique_ptr<QWidget> old_table(tables_[tab]);
         tables_[tab] = nullptr;
     }
 }
 
-void UpdateDialog::show_table(Tab tab, ScrollableFrame* table) {
+void UpdateDialog::show_table(Tab tab, QWidget* table) {
     tables_[tab] = table;
     pages_[tab]->layout()->addWidget(table);
     notebook_->setTabVisible(tab, true);

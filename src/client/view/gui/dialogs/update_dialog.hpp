@@ -75,8 +75,9 @@ public:
     [[nodiscard]] QTabWidget& notebook() const { return *notebook_; }
     [[nodiscard]] QLabel& status_label() const { return *status_; }
     [[nodiscard]] QProgressBar& busy_bar() const { return *busy_bar_; }
-    // The table shown in a tab, or null while the tab is hidden.
-    [[nodiscard]] ScrollableFrame* table_of(Tab tab) const;
+    // The table shown in a tab, or null while the tab is hidden: a scrollable frame of cells, or
+    // for the Analysis tab a file analysis view.
+    [[nodiscard]] QWidget* table_of(Tab tab) const;
     [[nodiscard]] const std::optional<std::string>& requested_variant_name() const { return requested_variant_name_; }
     [[nodiscard]] bool is_working() const { return is_working_; }
 
@@ -117,7 +118,7 @@ private:
     void close_after_work();
 
     void clear_tables();
-    void show_table(Tab tab, ScrollableFrame* table);
+    void show_table(Tab tab, QWidget* table);
 
     UpdateConfig update_config_;
     const ILocalManifest* local_manifest_;
@@ -144,7 +145,7 @@ private:
     QProgressBar* busy_bar_;
     // One holder page per tab after the log; each holds at most one table.
     std::array<QWidget*, TAB_COUNT> pages_{};
-    std::array<ScrollableFrame*, TAB_COUNT> tables_{};
+    std::array<QWidget*, TAB_COUNT> tables_{};
 };
 
 }  // namespace torvix

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <string_view>
 
+#include "client/view/gui/dialogs/file_analysis_table.hpp"
 #include "client/view/gui/dialogs/format_markdown_into_text.hpp"
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_styles.hpp"
@@ -48,6 +49,7 @@ public:
             return;
         }
         auto* label = new QLabel(to_qstring(text), &cells_);
+        label->setTextFormat(Qt::PlainText);
         set_widget_style(*label, style);
         label->setAlignment(alignment);
         grid_->addWidget(label, row, column, 1, column_span);
@@ -125,8 +127,10 @@ ScrollableFrame* make_variants_table(QWidget& parent, const std::vector<VariantR
             table.blank(row_index, 0);
         }
         table.label(row_index, 1, row.name, Style::InTable::VALUE_LABEL);
-        table.widget(row_index, 2,
-                     new WrappingLabel(to_qstring(row.summary), std::string(Style::InTable::VALUE_LABEL), &table.cells()));
+        auto* summary =
+            new WrappingLabel(to_qstring(row.summary), std::string(Style::InTable::VALUE_LABEL), &table.cells());
+        summary->setTextFormat(Qt::PlainText);
+        table.widget(row_index, 2, summary);
         table.label(row_index, 3, row.status, Style::InTable::VALUE_LABEL);
         ++row_index;
     }
@@ -134,25 +138,8 @@ ScrollableFrame* make_variants_table(QWidget& parent, const std::vector<VariantR
     return table.finish(row_index);
 }
 
-ScrollableFrame* make_file_analysis_table(QWidget& parent, const std::vector<FileAnalysisRow>& rows) {
-    TableBuilder table(parent, "analysis_table");
-    table.header(0, 0, "Type");
-    table.header(0, 1, "File");
-    table.header(0, 2, "Status");
-    table.header(0, 3, "Action");
-    table.header(0, 4, "Size", 2);
-    int row_index = 1;
-    for (const FileAnalysisRow& row : rows) {
-        table.label(row_index, 0, row.type, Style::InTable::VALUE_LABEL);
-        table.label(row_index, 1, row.file, Style::InTable::VALUE_LABEL);
-        table.label(row_index, 2, row.status, Style::InTable::VALUE_LABEL);
-        table.label(row_index, 3, row.action, Style::InTable::VALUE_LABEL);
-        table.label(row_index, 4, row.size_number, Style::InTable::VALUE_LABEL, Qt::AlignRight | Qt::AlignTop);
-        table.label(row_index, 5, row.size_unit, Style::InTable::VALUE_LABEL);
-        ++row_index;
-    }
-    table.stretch_column(1);
-    return table.finish(row_index);
+FileAnalysisTable* make_file_analysis_table(QWidget& parent, std::vector<FileAnalysisRow> rows) {
+    return new FileAnalysisTable(std::move(rows), &parent);
 }
 
 ScrollableFrame* make_backup_table(QWidget& parent, const std::vector<BackupFileRow>& rows) {

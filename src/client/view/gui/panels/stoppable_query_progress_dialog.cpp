@@ -16,8 +16,7 @@ StoppableQueryProgressDialog::StoppableQueryProgressDialog(QWidget* parent, std:
     for (QWidget* widget = &cancel; widget != nullptr && widget != this; widget = widget->parentWidget()) {
         if (widget->isHidden()) widget->show();
     }
-    // Room for the button row under the fixed content.
-    setFixedSize(width(), height() + cancel.sizeHint().height() + 8);
+    // The dialog has grown to make room for the button row.
     if (layout() != nullptr) layout()->activate();
     focus_button(0);
 }

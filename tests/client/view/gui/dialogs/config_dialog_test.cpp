@@ -22,6 +22,7 @@
 #include "common/config/config_test_support.hpp"
 #include "common/config/json_config_file.hpp"
 #include "common/variables/file_user_variables.hpp"
+#include "support/screenshot.hpp"
 
 namespace torvix {
 namespace {
@@ -272,6 +273,44 @@ TEST_F(ConfigDialogTest, DeleteAndNewButtonsLeaveTheFocusInTheRow) {
     row(1).value_field().setFocus();
     QTest::mouseClick(buttons[0], Qt::LeftButton);
     EXPECT_EQ(row_names(), (std::vector<std::string>{"old"}));
+}
+
+TEST_F(ConfigDialogTest, AfterDeleteNoKeyOrSecondPressDeletesAnotherVariable) {
+    open_dialog();
+    show_tab("Variables");
+    dialog->add_new_variable();
+    ASSERT_EQ(row_names(), (std::vector<std::string>{"new1", "old", "keep"}));
+    QPushButton* delete_button = nullptr;
+    for (QPushButton* button : dialog->notebook().widget(1)->findChildren<QPushButton*>())
+        if (button->text() == "Delete") delete_button = button;
+    ASSERT_NE(delete_button, nullptr);
+    row(1).name_field().setFocus();
+    QTest::mouseClick(delete_button, Qt::LeftButton);
+    ASSERT_EQ(row_names(), (std::vector<std::string>{"new1", "keep"}));
+
+    // The focus is on the list, in no row and on no button.
+    QWidget* focused = dialog->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, dialog->findChild<QWidget*>("variables_scroll_area"));
+    for (const auto& editor : dialog->variable_editors()) EXPECT_FALSE(editor->has_focus());
+    EXPECT_EQ(qobject_cast<QPushButton*>(focused), nullptr);
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const KeyCase& c :
+         {KeyCase{"Space", Qt::Key_Space, Qt::NoModifier}, KeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+          KeyCase{"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}}) {
+        QTest::keyClick(dialog->focusWidget(), c.key, c.modifiers);
+        flush_deleted_widgets();
+        ASSERT_TRUE(dialog) << c.name;
+        EXPECT_EQ(row_names(), (std::vector<std::string>{"new1", "keep"})) << c.name;
+        EXPECT_TRUE(dialog->isVisible()) << c.name;
+    }
+    QTest::mouseClick(delete_button, Qt::LeftButton);
+    EXPECT_EQ(row_names(), (std::vector<std::string>{"new1", "keep"}));
+    test_support::save_screenshot(*dialog, "config_variables_after_delete");
 }
 
 TEST_F(ConfigDialogTest, SaveWritesBothFilesFiresTheEventAndClosesWhenAllWentWell) {

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -17,9 +20,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/run_worker_routine.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
 #include "client/view/gui/widgets/styled_text.hpp"
+#include "support/screenshot.hpp"
 
 namespace torvix {
 namespace {
@@ -203,6 +208,85 @@ TEST_F(SplashDialogTest, PromptWithoutLogLeavesTheLogCollapsed) {
     });
     splash.leave_scope();
     EXPECT_FALSE(splash.isVisible());
+}
+
+// The splash as the application shows it, in the theme's fonts.
+class SplashLayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { configure_theme_styles(*qApp); }
+
+    static QRect rect_in(const QWidget& window, const QWidget& widget) {
+        return {widget.mapTo(&window, QPoint(0, 0)), widget.size()};
+    }
+
+    SplashDialog splash;
+};
+
+TEST_F(SplashLayoutTest, TheLogShowsSixtyColumnsByTwentyLinesAndTakesTheExtraRoom) {
+    splash.set_subtitle_text("1.2.0, 2024-03-01");
+    splash.set_action_text("Loading");
+    splash.enter_scope();
+    splash.set_log_expanded(true);
+    QApplication::processEvents();
+    StyledText& box = splash.log_text().textbox();
+    const int column = QFontMetrics(box.font()).horizontalAdvance(QLatin1Char('0'));
+    EXPECT_EQ(box.viewport()->width() / column, SplashDialog::LOG_WIDTH_IN_CHARACTERS);
+    EXPECT_EQ(box.viewport()->height() / box.line_height(), SplashDialog::LOG_HEIGHT_IN_LINES);
+    test_support::save_screenshot(splash, "splash_log_open");
+
+    // Room added to the window goes to the log; the lines above it stay where they are.
+    const QSize box_size = box.size();
+    const int toggle_top = rect_in(splash, splash.detail_toggle()).top();
+    splash.resize(splash.width() + 90, splash.height() + 120);
+    QApplication::processEvents();
+    EXPECT_EQ(box.size(), box_size + QSize(90, 120));
+    EXPECT_EQ(rect_in(splash, splash.detail_toggle()).top(), toggle_top);
+    splash.leave_scope();
+}
+
+TEST_F(SplashLayoutTest, TheOkRowCoversNeitherTheLastLogLineNorTheScrollBar) {
+    // Without and with the log opened by hand before the prompt.
+    for (const bool opened_before : {false, true}) {
+        SplashDialog prompting;
+        prompting.enter_scope();
+        if (opened_before) {
+            // Opened by the user while the start-up ran, laid out on screen before the prompt.
+            prompting.set_log_expanded(true);
+            QApplication::processEvents();
+        }
+        for (int line = 1; line <= 40; ++line)
+            prompting.normal_printer().writeln("Loading part " + std::to_string(line));
+        prompting.print_fatal_and_prompt_on_exit("Unable to load the data set");
+        QRect ok;
+        QRect box;
+        QRect scroll_bar;
+        QRect last_line;
+        QRect window;
+        QRect viewport;
+        QObject::connect(&prompting, &SplashDialog::prompt_shown, &prompting, [&] {
+            QTimer::singleShot(0, &prompting, [&] {
+                StyledText& text = prompting.log_text().textbox();
+                ok = rect_in(prompting, *prompting.ok_button());
+                box = rect_in(prompting, text);
+                scroll_bar = rect_in(prompting, *text.verticalScrollBar());
+                viewport = text.viewport()->rect();
+                // The newest line, where the fatal reason stands; the block after it is empty.
+                QTextBlock block = text.document()->lastBlock();
+                if (block.text().isEmpty()) block = block.previous();
+                EXPECT_TRUE(block.text().contains("Unable to load the data set"));
+                last_line = text.cursorRect(QTextCursor(block));
+                window = prompting.rect();
+                test_support::save_screenshot(prompting, opened_before ? "splash_ok_opened" : "splash_ok");
+                QTest::mouseClick(prompting.ok_button(), Qt::LeftButton);
+            });
+        });
+        prompting.leave_scope();
+        EXPECT_FALSE(ok.intersects(box)) << opened_before;
+        EXPECT_FALSE(ok.intersects(scroll_bar)) << opened_before;
+        EXPECT_TRUE(window.contains(ok)) << opened_before;
+        EXPECT_TRUE(window.contains(scroll_bar)) << opened_before;
+        EXPECT_TRUE(viewport.contains(last_line)) << opened_before;
+    }
 }
 
 }  // namespace

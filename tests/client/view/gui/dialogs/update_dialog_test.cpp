@@ -10,23 +10,29 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <array>
 #include <atomic>
 #include <future>
 
 #include "client/config/config_schema.hpp"
+#include "client/view/gui/dialogs/file_analysis_table.hpp"
 #include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/theme.hpp"
+#include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_style_sheet.hpp"
 #include "client/view/gui/theme_styles.hpp"
 #include "client/view/gui/widgets/log_text.hpp"
 #include "client/view/gui/widgets/scrollable_frame.hpp"
 #include "client/view/gui/widgets/styled_frame.hpp"
 #include "client/view/gui/widgets/styled_text.hpp"
+#include "client/view/update_plan_rows.hpp"
 #include "client/view/update_test_site.hpp"
 #include "common/internet/url_scraper_factory.hpp"
+#include "support/screenshot.hpp"
 
 namespace torvix {
 namespace {
@@ -146,7 +152,8 @@ protected:
     // The cells of a tab's table, row by row: a label's text, "[text]" for a button, a text
     // area's plain text, and "" for a blank cell; a cell spanning columns counts once.
     [[nodiscard]] Table table(UpdateDialog::Tab tab) const {
-        const ScrollableFrame* frame = dialog->table_of(tab);
+        if (const auto* view = qobject_cast<const FileAnalysisTable*>(dialog->table_of(tab))) return view_table(*view);
+        const ScrollableFrame* frame = frame_of(tab);
         if (frame == nullptr) return {};
         const auto* grid = static_cast<QGridLayout*>(frame->content_frame().layout());
         Table rows;
@@ -160,6 +167,23 @@ protected:
                 cells.push_back(cell_text(*item->widget()));
             }
             if (!cells.empty()) rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    [[nodiscard]] ScrollableFrame* frame_of(UpdateDialog::Tab tab) const {
+        return qobject_cast<ScrollableFrame*>(dialog->table_of(tab));
+    }
+
+    // The same for a table drawn by a view: a cell spanning columns counts once.
+    static Table view_table(const QTableView& view) {
+        Table rows;
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            std::vector<std::string> cells;
+            for (int column = 0; column < view.model()->columnCount(); column += view.columnSpan(row, column)) {
+                cells.push_back(view.model()->index(row, column).data().toString().toStdString());
+            }
+            rows.push_back(cells);
         }
         return rows;
     }
@@ -351,7 +375,7 @@ TEST_F(UpdateDialogTest, AnUpgradeFillsTheTablesOfThePlan) {
                                                         {"[Switch]", "lite", "The lite line", ""}}));
 
     // The newer release stands out from the ones already had.
-    const auto* grid = static_cast<QGridLayout*>(dialog->table_of(UpdateDialog::UPDATE_TAB)->content_frame().layout());
+    const auto* grid = static_cast<QGridLayout*>(frame_of(UpdateDialog::UPDATE_TAB)->content_frame().layout());
     const auto style_at = [grid](int row, int column) {
         return grid->itemAtPosition(row, column)->widget()->property(STYLE_PROPERTY).toString().toStdString();
     };
@@ -362,6 +386,137 @@ TEST_F(UpdateDialogTest, AnUpgradeFillsTheTablesOfThePlan) {
     };
     EXPECT_EQ(text_style_at(1), Style::InTable::NEW_VALUE_TEXT);
     EXPECT_EQ(text_style_at(3), Style::InTable::READONLY_TEXT);
+}
+
+struct AnalysisWidthCase {
+    const char* name;
+    bool long_names;
+    int dialog_width;
+    bool scrolls_across;
+};
+
+TEST_F(UpdateDialogTest, AnalysisColumnsShowTheirWholeTextsAndFileAndActionTakeTheSpareWidth) {
+    for (const AnalysisWidthCase& c :
+         {AnalysisWidthCase{"default width", false, 640, false}, AnalysisWidthCase{"long names", true, 640, true},
+          AnalysisWidthCase{"long names, wide", true, 1200, false}}) {
+        Release upgrade = StandardReleases::MAIN_1_3_0;
+        if (c.long_names) {
+            upgrade.core_files.push_back({"resources/help/getting-started-with-queries.html", "help"});
+            upgrade.config_files[3] = "settings/user-variables-of-this-installation.json";
+        }
+        site.publish({{"main", {StandardReleases::MAIN_1_0_0, StandardReleases::MAIN_1_2_0, upgrade}}});
+        open_and_check();
+        dialog->resize(c.dialog_width, dialog->height());
+        dialog->notebook().setCurrentIndex(UpdateDialog::ANALYSIS_TAB);
+        QApplication::processEvents();
+        auto* view = qobject_cast<FileAnalysisTable*>(dialog->table_of(UpdateDialog::ANALYSIS_TAB));
+        ASSERT_NE(view, nullptr) << c.name;
+        test_support::save_screenshot(
+            *dialog, QString("update_analysis_") + (c.long_names ? "long_" : "") + QString::number(c.dialog_width));
+
+        // What each column's texts need: as much as a label of the dialog's other tables showing
+        // the text, and the grid lines beside it.
+        const auto need = [](const QString& text) {
+            QLabel label(text);
+            set_widget_style(label, Style::InTable::VALUE_LABEL);
+            label.ensurePolished();
+            return label.sizeHint().width() + 2;
+        };
+        std::array<int, FileAnalysisTable::COLUMN_COUNT> needed{};
+        int size_heading = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            for (int column = 0; column < FileAnalysisTable::COLUMN_COUNT; ++column) {
+                const QString text = view->model()->index(row, column).data().toString();
+                if (view->columnSpan(row, column) > 1) {
+                    size_heading = need(text);
+                } else {
+                    needed[column] = std::max(needed[column], need(text));
+                }
+            }
+        }
+        const QModelIndexList renames = view->model()->match(view->model()->index(1, FileAnalysisTable::ACTION),
+                                                             Qt::DisplayRole, "Rename to ", 1, Qt::MatchStartsWith);
+        ASSERT_EQ(renames.size(), 1) << c.name;
+        int total = 0;
+        for (int column = 0; column < FileAnalysisTable::COLUMN_COUNT; ++column) {
+            EXPECT_GE(view->columnWidth(column), needed[column]) << c.name << " column " << column;
+            total += view->columnWidth(column);
+        }
+        EXPECT_GE(view->columnWidth(FileAnalysisTable::SIZE_NUMBER) + view->columnWidth(FileAnalysisTable::SIZE_UNIT),
+                  size_heading);
+        EXPECT_EQ(view->horizontalScrollBar()->maximum() > 0, c.scrolls_across) << c.name;
+        if (!c.scrolls_across) {
+            // The view's width is used up; only the File and Action columns grew past their texts.
+            EXPECT_EQ(total, view->viewport()->width()) << c.name;
+            for (const int column :
+                 {FileAnalysisTable::TYPE, FileAnalysisTable::STATUS, FileAnalysisTable::SIZE_NUMBER})
+                EXPECT_EQ(view->columnWidth(column), needed[column]) << c.name << " column " << column;
+            const int file_extra = view->columnWidth(FileAnalysisTable::FILE) - needed[FileAnalysisTable::FILE];
+            const int action_extra = view->columnWidth(FileAnalysisTable::ACTION) - needed[FileAnalysisTable::ACTION];
+            EXPECT_GT(file_extra, 0) << c.name;
+            EXPECT_LE(std::abs(file_extra - action_extra), 1) << c.name;
+        }
+        // Rows as tall as the Backup table's, and below the last row the canvas beneath the
+        // table, as in the dialog's other tables.
+        const QList<QLabel*> backup_labels = frame_of(UpdateDialog::BACKUP_TAB)->findChildren<QLabel*>();
+        ASSERT_FALSE(backup_labels.isEmpty());
+        EXPECT_EQ(view->rowHeight(1), backup_labels.front()->height() + 2) << c.name;
+        const QImage image = view->viewport()->grab().toImage();
+        EXPECT_EQ(image.pixelColor(3, image.height() - 2), to_qcolor(BaseColour::PANEL_BACK)) << c.name;
+        dialog->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        cache = RemoteUpdateDataCache();
+    }
+}
+
+TEST(FileAnalysisTableTest, TenThousandFilesAreOneViewThatLooksLikeTheOtherTables) {
+    configure_theme_styles(*qApp);
+    std::vector<FileAnalysisRow> rows;
+    for (int file = 0; file < 10'000; ++file) {
+        rows.push_back({"Core", "lib/file-" + std::to_string(file) + ".so", "New", "Acquire", "1.00", "KB"});
+    }
+    FileAnalysisTable view(std::move(rows));
+    view.resize(600, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_TRUE(view.findChildren<QLabel*>().isEmpty());
+    ASSERT_EQ(view.model()->rowCount(), 10'001);
+
+    // Grid lines in the table frame's colour around heading and value cells.
+    const QImage top = view.viewport()->grab().toImage();
+    EXPECT_EQ(top.pixelColor(0, 0), to_qcolor(BaseColour::WINDOW_BACK));
+    EXPECT_EQ(top.pixelColor(3, 3), to_qcolor(BaseColour::HEADING_BACK));
+    EXPECT_EQ(top.pixelColor(3, view.row_height() + 3), to_qcolor(BaseColour::VALUE_BACK));
+    EXPECT_EQ(top.pixelColor(view.columnWidth(0), view.row_height() + 3), to_qcolor(BaseColour::WINDOW_BACK));
+
+    view.scrollToBottom();
+    QApplication::processEvents();
+    const QModelIndex last = view.indexAt(QPoint(2, view.viewport()->height() - 2));
+    EXPECT_EQ(last.row(), 10'000);
+    EXPECT_EQ(last.sibling(last.row(), FileAnalysisTable::FILE).data().toString(), "lib/file-9999.so");
+}
+
+TEST_F(UpdateDialogTest, TextsFromTheDocumentsShowAsPlainText) {
+    site.publish({{"main", {StandardReleases::MAIN_1_0_0, StandardReleases::MAIN_1_2_0, StandardReleases::MAIN_1_3_0}},
+                  {"<b>x</b>", {StandardReleases::LITE_0_9_0}}});
+    open_and_check();
+    EXPECT_EQ(table(UpdateDialog::VARIANTS_TAB), (Table{{"", "Variant Name", "Summary", "Status"},
+                                                        {"", "main", "The main line", "Current"},
+                                                        {"[Switch]", "<b>x</b>", "The <b>x</b> line", ""}}));
+    for (const UpdateDialog::Tab tab :
+         {UpdateDialog::UPDATE_TAB, UpdateDialog::BACKUP_TAB, UpdateDialog::VARIANTS_TAB}) {
+        for (const QLabel* label : dialog->table_of(tab)->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << tab << " " << label->text().toStdString();
+    }
+    EXPECT_EQ(dialog->status_label().textFormat(), Qt::PlainText);
+    // Drawn with its tags: as wide as the literal text, not as the bold word alone.
+    for (const QLabel* label : dialog->table_of(UpdateDialog::VARIANTS_TAB)->findChildren<QLabel*>()) {
+        if (label->text() != "<b>x</b>") continue;
+        EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance("<b>x</b>"));
+    }
+    dialog->notebook().setCurrentIndex(UpdateDialog::VARIANTS_TAB);
+    QApplication::processEvents();
+    test_support::save_screenshot(*dialog, "update_variants_plain_text");
 }
 
 // Turns the wheel once with the pointer over the middle of `target`, as the platform delivers it:
@@ -401,7 +556,7 @@ TEST_F(UpdateDialogTest, TheWheelScrollsATableOverItsChangeLogsAndButtons) {
     for (const WheelCase& c : {WheelCase{UpdateDialog::UPDATE_TAB, 1, 2}, WheelCase{UpdateDialog::VARIANTS_TAB, 2, 0}}) {
         dialog->notebook().setCurrentIndex(c.tab);
         QApplication::processEvents();
-        ScrollableFrame& frame = *dialog->table_of(c.tab);
+        ScrollableFrame& frame = *frame_of(c.tab);
         ASSERT_GT(frame.scroll_bar().maximum(), 0) << c.tab;
         auto* grid = static_cast<QGridLayout*>(frame.content_frame().layout());
         const QWidget* cell = grid->itemAtPosition(c.row, c.column)->widget();
