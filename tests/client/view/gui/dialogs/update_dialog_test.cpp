@@ -460,7 +460,12 @@ TEST_F(UpdateDialogTest, AnalysisColumnsShowTheirWholeTextsAndFileAndActionTakeT
         // table, as in the dialog's other tables.
         const QList<QLabel*> backup_labels = frame_of(UpdateDialog::BACKUP_TAB)->findChildren<QLabel*>();
         ASSERT_FALSE(backup_labels.isEmpty());
-        EXPECT_EQ(view->rowHeight(1), backup_labels.front()->height() + 2) << c.name;
+        EXPECT_EQ(view->rowHeight(1), backup_labels.front()->sizeHint().height() + 2) << c.name;
+        dialog->notebook().setCurrentIndex(UpdateDialog::BACKUP_TAB);
+        QApplication::processEvents();
+        EXPECT_EQ(backup_labels.front()->height(), backup_labels.front()->sizeHint().height()) << c.name;
+        dialog->notebook().setCurrentIndex(UpdateDialog::ANALYSIS_TAB);
+        QApplication::processEvents();
         const QImage image = view->viewport()->grab().toImage();
         EXPECT_EQ(image.pixelColor(3, image.height() - 2), to_qcolor(BaseColour::PANEL_BACK)) << c.name;
         dialog->close();
