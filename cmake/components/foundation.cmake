@@ -16,6 +16,7 @@ torvix_component(foundation
     common/system/process.cpp
     common/system/temporary_file.cpp
     common/system/file_lock.cpp
+    common/system/processor_budget.cpp
     common/system/user_cache_directory.cpp
     common/output/print/print_timed_activity.cpp
     client/view/console_progress_display.cpp
@@ -39,6 +40,7 @@ torvix_tests(foundation
     common/system/platform_test.cpp
     common/system/temporary_file_test.cpp
     common/system/file_lock_test.cpp
+    common/system/processor_budget_test.cpp
     common/system/user_cache_directory_test.cpp
     common/output/print/print_timed_activity_test.cpp
     client/view/progress_display_test.cpp

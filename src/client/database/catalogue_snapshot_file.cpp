@@ -17,6 +17,8 @@
 #include <system_error>
 #include <thread>
 
+#include "common/system/processor_budget.hpp"
+
 namespace torvix {
 
 namespace {
@@ -417,7 +419,7 @@ std::vector<Tease> CatalogueSnapshotReader::read_teases(const std::function<void
     };
     {
         std::jthread helper;
-        if (block_count > 1 && std::thread::hardware_concurrency() > 1) {
+        if (block_count > 1 && usable_processor_count() > 1) {
             try {
                 helper = std::jthread(read_blocks, false);
             } catch (const std::system_error&) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+#include "common/system/processor_budget.hpp"
+
 namespace torvix {
 
 namespace {
@@ -52,7 +54,7 @@ void StreamingXzDecompressor::unpack(std::string_view compressed) {
     // teases whatever the unpacking leaves of the two cores.
     lzma_mt options{};
     options.flags = LZMA_CONCATENATED;
-    options.threads = std::max(1U, std::min(2U, std::thread::hardware_concurrency()));
+    options.threads = std::min(2U, usable_processor_count());
     options.memlimit_threading = plan_.memory_limit;
     options.memlimit_stop = plan_.memory_limit;
     if (lzma_stream_decoder_mt(&stream, &options) != LZMA_OK) {

@@ -11,6 +11,7 @@
 #include "client/query/query.hpp"
 #include "client/query/query_resources.hpp"
 #include "client/query/truth_stack.hpp"
+#include "common/system/processor_budget.hpp"
 #include "common/types/compiled_regex.hpp"
 
 namespace torvix {
@@ -254,7 +255,7 @@ private:
 
 PostfixQueryExecutor::PostfixQueryExecutor(std::shared_ptr<const LowerCasedTextCache> cache, unsigned thread_count)
     : cache_(std::move(cache)),
-      thread_count_(thread_count != 0 ? thread_count : std::max(1U, std::thread::hardware_concurrency())) {}
+      thread_count_(thread_count != 0 ? thread_count : usable_processor_count()) {}
 
 PostfixQueryResult PostfixQueryExecutor::execute(std::span<const Tease> list_of_teases, const QueryChain& query_chain,
                                                  std::int64_t max_match_count,

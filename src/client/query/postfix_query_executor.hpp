@@ -48,7 +48,7 @@ public:
 // each tease is tested first and only the matching ones are evaluated with their match records.
 class PostfixQueryExecutor final : public IPostfixQueryExecutor {
 public:
-    // thread_count 0 means one per hardware thread.
+    // thread_count 0 means one per processor this process may use (`usable_processor_count`).
     explicit PostfixQueryExecutor(std::shared_ptr<const LowerCasedTextCache> cache = nullptr,
                                   unsigned thread_count = 0);
 
