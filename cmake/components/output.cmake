@@ -15,6 +15,7 @@ torvix_component(output
     client/output/style_sheet_location.cpp
     client/output/terminal_text.cpp
     client/output/control_showing_printer.cpp
+    client/output/csv_results.cpp
     client/util/sort_keys.cpp
     client/util/tease_match_sorter.cpp
   LINKS torvix_foundation torvix_catalogue torvix_query torvix_config)
@@ -50,6 +51,7 @@ torvix_tests(output
     client/output/html_formatter_test.cpp
     client/output/html_file_writer_test.cpp
     client/output/terminal_text_test.cpp
+    client/output/csv_results_test.cpp
     client/util/sort_keys_test.cpp
     client/util/tease_match_sorter_test.cpp
     client/startup/dataset_test.cpp

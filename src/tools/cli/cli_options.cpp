@@ -11,7 +11,8 @@ const char* const CLI_HELP =
     "\n"
     "  -C, --data-dir DIR       directory of the catalogue and the user's files (default .)\n"
     "  -q, --quiet              write only errors of the loading log (standard error)\n"
-    "  -o, --output KIND        list (default), summary, matching, all or count\n"
+    "  -o, --output KIND        list (default), summary, matching, all, count, or csv (RFC 4180,\n"
+    "                           a row per match with the result table's columns; no format)\n"
     "  -f, --format FORMAT      plain (default), ansi, bbcode or html\n"
     "      --no-highlight       do not mark the matched text\n"
     "  -a, --abbreviate[=WIDTH] abbreviate page text around the matches (width 40)\n"
@@ -78,6 +79,7 @@ std::optional<OutputKind> try_parse_output(std::string_view text) {
     if (text == "matching") return OutputKind::MATCHING;
     if (text == "all") return OutputKind::ALL;
     if (text == "count") return OutputKind::COUNT;
+    if (text == "csv") return OutputKind::CSV;
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@
 
 namespace torvix::cli {
 
-enum class OutputKind { LIST, SUMMARY, MATCHING, ALL, COUNT };
+enum class OutputKind { LIST, SUMMARY, MATCHING, ALL, COUNT, CSV };
 
 inline constexpr int DEFAULT_ABBREVIATION_WIDTH = 40;
 inline constexpr std::int64_t DEFAULT_MAX_MATCHES = 10'000'000;

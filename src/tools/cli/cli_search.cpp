@@ -7,6 +7,7 @@
 #include "client/config/ansi_config.hpp"
 #include "client/config/bbcode_config.hpp"
 #include "client/config/html_config.hpp"
+#include "client/output/csv_results.hpp"
 #include "client/output/ansi_formatter.hpp"
 #include "client/output/bbcode_formatter.hpp"
 #include "client/output/control_showing_printer.hpp"
@@ -181,6 +182,9 @@ void write_results(const CliOptions& options, std::span<const TeaseMatch> matche
             break;
         case OutputKind::ALL:
             formatter.print_all_text_of_list_of_teases(matches);
+            break;
+        case OutputKind::CSV:
+            write_results_as_csv(matches, printer);
             break;
         case OutputKind::COUNT: {
             std::int64_t match_count = 0;

@@ -153,6 +153,21 @@ TEST_F(TorvixCliTest, CountAndMaxResults) {
     EXPECT_EQ(id_column(lines[1]), std::to_string(expected[1]->tease_id()));
 }
 
+TEST_F(TorvixCliTest, CsvHasAHeaderAndARowPerSortedMatch) {
+    const auto expected = well_rated_newest_first();
+    ASSERT_GE(expected.size(), 2u);
+    // The format is CSV's own whatever -f says.
+    const RunResult result = run({"-q", "-o", "csv", "-f", "ansi", "-n", "2", "rating >= 4"});
+    EXPECT_EQ(result.exit_status, 0);
+    const auto lines = lines_of(result.out);
+    ASSERT_EQ(lines.size(), 3u) << result.out;
+    EXPECT_EQ(lines[0].rfind("Index,Hits,TeaseId,Date,Rating,Type,TOTM,Tease Status,Title,", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("1,1," + std::to_string(expected[0]->tease_id()) + ",", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("2,1," + std::to_string(expected[1]->tease_id()) + ",", 0), 0u) << lines[2];
+    EXPECT_EQ(result.out.find('\x1B'), std::string::npos);
+    EXPECT_NE(result.out.find("\r\n"), std::string::npos);
+}
+
 TEST_F(TorvixCliTest, SortKeysComeBeforeTheDefaults) {
     std::vector<const Tease*> expected = well_rated_newest_first();
     std::stable_sort(expected.begin(), expected.end(),
