@@ -9,7 +9,8 @@ torvix_gui_component(table_list
     client/view/gui/panels/table_list_header.cpp
     client/view/gui/panels/table_list_view.cpp
     client/view/gui/panels/table_list_panel.cpp
-  LINKS torvix_gui_widgets torvix_gui_graphics torvix_gui_theme torvix_view_model torvix_output torvix_query)
+  LINKS torvix_gui_widgets torvix_gui_graphics torvix_gui_theme torvix_gui_dialogs torvix_view_model torvix_output
+        torvix_query)
 
 torvix_gui_tests(table_list
   SOURCES

@@ -1,5 +1,6 @@
 #include "client/output/csv_results.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -58,19 +59,32 @@ std::string csv_field(std::string_view text) {
     return quoted;
 }
 
-void write_results_as_csv(std::span<const TeaseMatch> matches, IPrinter& printer) {
-    for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
+void write_results_as_csv(std::span<const TeaseMatch> matches, IPrinter& printer,
+                          const std::vector<std::string>& column_names) {
+    std::vector<const CsvColumn*> columns;
+    for (const std::string& name : column_names) {
+        const auto found = std::find_if(COLUMNS.begin(), COLUMNS.end(),
+                                        [&name](const CsvColumn& column) { return column.name == name; });
+        if (found != COLUMNS.end()) columns.push_back(&*found);
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) printer.write(",");
-        printer.write(csv_field(COLUMNS[i].name));
+        printer.write(csv_field(columns[i]->name));
     }
     printer.write(LINE_END);
     for (std::size_t position = 0; position < matches.size(); ++position) {
-        for (std::size_t i = 0; i < COLUMNS.size(); ++i) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
             if (i > 0) printer.write(",");
-            printer.write(csv_field(cell_text(COLUMNS[i], matches[position], position)));
+            printer.write(csv_field(cell_text(*columns[i], matches[position], position)));
         }
         printer.write(LINE_END);
     }
+}
+
+void write_results_as_csv(std::span<const TeaseMatch> matches, IPrinter& printer) {
+    std::vector<std::string> all;
+    for (const CsvColumn& column : COLUMNS) all.emplace_back(column.name);
+    write_results_as_csv(matches, printer, all);
 }
 
 }  // namespace torvix

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/query/tease_match.hpp"
 #include "common/output/print/printer.hpp"
@@ -15,6 +16,9 @@ namespace torvix {
 // types "reg", statuses "WINNER" or "GONE", "True" for a deleted tease), and counts as plain
 // decimals without thousands separators, so that they read back as numbers.
 void write_results_as_csv(std::span<const TeaseMatch> matches, IPrinter& printer);
+// The same with only the named columns, in the order given; a name of no column is passed over.
+void write_results_as_csv(std::span<const TeaseMatch> matches, IPrinter& printer,
+                          const std::vector<std::string>& column_names);
 
 // One field as RFC 4180 writes it: in quotes, with its quotes doubled, when it holds a comma, a
 // quote, a CR or an LF; else as it is.

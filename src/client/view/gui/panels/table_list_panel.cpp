@@ -1,17 +1,34 @@
 #include "client/view/gui/panels/table_list_panel.hpp"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <system_error>
+
+#include "client/output/csv_results.hpp"
+#include "client/view/gui/dialogs/prompt_dialog.hpp"
 #include "client/view/gui/panels/table_list_header.hpp"
 #include "client/view/gui/panels/table_list_model.hpp"
 #include "client/view/gui/panels/table_list_view.hpp"
 #include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/widgets/focus_mark.hpp"
+#include "common/output/print/capturing_printer.hpp"
+#include "common/util/file_io.hpp"
 
 namespace torvix {
+namespace {
+
+std::optional<std::filesystem::path> ask_csv_save_path(QWidget* parent) {
+    const QString chosen = QFileDialog::getSaveFileName(parent, "Export Results as CSV", "torvix-results.csv",
+                                                        "CSV files (*.csv);;All files (*)");
+    if (chosen.isEmpty()) return std::nullopt;
+    return std::filesystem::path(chosen.toStdU16String());
+}
+
+}  // namespace
 
 TableListPanel::TableListPanel(QWidget* parent, IValueDatum<TeaseMatchList>& list_of_tease_matches,
                                IValueDatum<std::optional<int>>& selected_tease_index, const ITeaseMatchSorter& sorter,
@@ -172,6 +189,7 @@ QMenu* TableListPanel::make_column_menu() {
         column_layout_.reset_to_default();
         refit_columns();
     });
+    menu->addAction("Export Results as CSV\u2026", this, [this] { export_results_asking_where(); });
     menu->addSeparator();
     const auto& columns = table_list_columns();
     for (int column = 0; column < TABLE_COLUMN_COUNT; ++column) {
@@ -184,6 +202,33 @@ QMenu* TableListPanel::make_column_menu() {
         });
     }
     return menu;
+}
+
+std::optional<std::string> TableListPanel::export_results_as_csv(const std::filesystem::path& path) const {
+    std::vector<std::string> shown;
+    const auto& columns = table_list_columns();
+    for (int column = 0; column < TABLE_COLUMN_COUNT; ++column) {
+        if (column_layout_.is_visible(column)) shown.emplace_back(columns[column].name);
+    }
+    CapturingPrinter printer;
+    const TeaseMatchList list = list_of_tease_matches_.get();
+    write_results_as_csv(*list, printer, shown);
+    try {
+        write_file_atomically(path, printer.text());
+    } catch (const std::system_error& error) {
+        return error.code().message();
+    }
+    return std::nullopt;
+}
+
+void TableListPanel::export_results_asking_where() {
+    const std::optional<std::filesystem::path> path = ask_save_path_ ? ask_save_path_() : ask_csv_save_path(this);
+    if (!path) return;
+    if (const std::optional<std::string> failure = export_results_as_csv(*path)) {
+        PromptDialog::open(this, PromptDialogOptions{PromptDialog::Icon::ERROR, "Export failed",
+                                                     "Unable to write " + path->string() + ": " + *failure,
+                                                     "Export Results", PromptDialog::Buttons::OKAY});
+    }
 }
 
 void TableListPanel::select_row(int row) {

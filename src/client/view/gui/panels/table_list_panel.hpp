@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QFrame>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "client/database/tease.hpp"
@@ -45,8 +47,17 @@ public:
 
     // Sorts the whole result by the column, as a click on its heading does.
     void sort_by_column(int column);
-    // The column chooser, built unshown; it deletes itself when closed.
+    // The column chooser, built unshown; it deletes itself when closed. It also exports the
+    // results as CSV.
     [[nodiscard]] QMenu* make_column_menu();
+
+    // Asks where "Export Results as CSV..." should write; nothing when the user cancels. A save
+    // dialog unless replaced.
+    using SavePathAsker = std::function<std::optional<std::filesystem::path>()>;
+    void set_save_path_asker(SavePathAsker asker) { ask_save_path_ = std::move(asker); }
+    // Writes every match of the result, with the columns shown in their order, as CSV; the
+    // system's reason when the file could not be written.
+    [[nodiscard]] std::optional<std::string> export_results_as_csv(const std::filesystem::path& path) const;
 
     [[nodiscard]] TableListView& view() const { return *view_; }
     [[nodiscard]] const TableColumnLayout& column_layout() const { return column_layout_; }
@@ -64,6 +75,7 @@ private:
     void apply_column_widths();
     void select_row(int row);
     void popup_row_menu(int row, QPoint global_position);
+    void export_results_asking_where();
     void open_row(int row);
     void on_key_command(ListKeyCommand command);
     // Scrolls as little as needed for the whole row to be in view.
@@ -76,6 +88,7 @@ private:
     OpenTeaseCommand open_tease_;
     PopupTeaseMenuCallback popup_tease_menu_;
     CopyTeaseCommand copy_tease_;
+    SavePathAsker ask_save_path_;
 
     TableListPainter painter_;
     TableColumnLayout column_layout_;

@@ -1,6 +1,7 @@
 #include "client/view/gui/panels/table_list_panel.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <memory>
 
 #include "client/query/field_match.hpp"
@@ -19,6 +21,7 @@
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 #include "client/view/gui/theme_fonts.hpp"
+#include "common/util/file_io.hpp"
 #include "table_list_test_support.hpp"
 
 namespace torvix {
@@ -210,7 +213,7 @@ TEST_F(TableListPanelTest, TheColumnChooserTogglesColumnsAndResetsThem) {
     QMenu* menu = panel_->make_column_menu();
     QStringList texts;
     for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
-    QStringList expected{"Reset columns to default", "-"};
+    QStringList expected{"Reset columns to default", "Export Results as CSV\u2026", "-"};
     for (const TableColumn& column : table_list_columns())
         expected << QString::fromUtf8(column.name.data(), column.name.size());
     EXPECT_EQ(texts, expected);
@@ -247,6 +250,49 @@ TEST_F(TableListPanelTest, TheColumnChooserTogglesColumnsAndResetsThem) {
     std::unique_ptr<QMenu> again(panel_->make_column_menu());
     EXPECT_FALSE(menu_action(*again, "TeaseId")->isChecked());
     EXPECT_TRUE(menu_action(*again, "Author")->isChecked());
+}
+
+TEST_F(TableListPanelTest, ExportWritesEveryMatchWithTheColumnsShownInTheirOrder) {
+    show_all();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("torvix-export-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "results.csv";
+    std::unique_ptr<QMenu> menu(panel_->make_column_menu());
+    menu_action(*menu, "TeaseId")->setChecked(true);
+    menu_action(*menu, "Words")->setChecked(false);
+    int asked = 0;
+    std::optional<std::filesystem::path> answer = file;
+    panel_->set_save_path_asker([&] {
+        ++asked;
+        return answer;
+    });
+    menu_action(*menu, "Export Results as CSV\u2026")->trigger();
+    ASSERT_EQ(asked, 1);
+    const std::string text = try_read_file(file).value_or("");
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    const TeaseMatchList list = list_of_tease_matches_.get();
+    ASSERT_EQ(lines.size(), list->size() + 1) << "a header and every match, not only the rows in view";
+    std::string header;
+    for (int column = 0; column < TABLE_COLUMN_COUNT; ++column) {
+        if (!panel_->column_layout().is_visible(column)) continue;
+        if (!header.empty()) header += ",";
+        header += table_list_columns()[column].name;
+    }
+    EXPECT_EQ(lines[0], header);
+    EXPECT_NE(header.find("TeaseId"), std::string::npos);
+    EXPECT_EQ(header.find("Words"), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("1,", 0), 0u) << lines[1];
+
+    // Cancelled: nothing written; unwritable: the reason.
+    std::filesystem::remove(file);
+    answer = std::nullopt;
+    menu_action(*menu, "Export Results as CSV\u2026")->trigger();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(panel_->export_results_as_csv(folder / "missing" / "results.csv").has_value());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(TableListPanelTest, ARightClickOnTheHeadingsOpensTheColumnChooser) {
