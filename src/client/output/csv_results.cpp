@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "client/database/tease_property.hpp"
 
@@ -13,35 +12,44 @@ constexpr std::string_view LINE_END = "\r\n";
 
 // The table's columns in its order, each with the property it shows; the index and the hits
 // belong to the match rather than the tease.
+enum class CsvCell { INDEX, HITS, PROPERTY };
+
 struct CsvColumn {
     std::string_view name;
-    std::optional<TeaseProperty> property;
+    CsvCell cell = CsvCell::PROPERTY;
+    TeaseProperty property = TeaseProperty::TEASE_ID;
 };
 
 constexpr std::array<CsvColumn, 17> COLUMNS{{
-    {"Index", std::nullopt},
-    {"Hits", std::nullopt},
-    {"TeaseId", TeaseProperty::TEASE_ID},
-    {"Date", TeaseProperty::DATE},
-    {"Rating", TeaseProperty::RATING},
-    {"Type", TeaseProperty::TEASE_TYPE},
-    {"TOTM", TeaseProperty::TOTM_STATUS},
-    {"Tease Status", TeaseProperty::IS_DELETED},
-    {"Title", TeaseProperty::TITLE},
-    {"Author Status", TeaseProperty::AUTHOR_STATUS},
-    {"Author", TeaseProperty::AUTHOR_NAME},
-    {"AuthorId", TeaseProperty::AUTHOR_ID},
-    {"Words", TeaseProperty::WORD_COUNT},
-    {"Images", TeaseProperty::COUNT_OF_IMAGES},
-    {"Unique Images", TeaseProperty::COUNT_OF_UNIQUE_IMAGES},
-    {"Audio", TeaseProperty::COUNT_OF_AUDIO},
-    {"Unique Audio", TeaseProperty::COUNT_OF_UNIQUE_AUDIO},
+    {"Index", CsvCell::INDEX},
+    {"Hits", CsvCell::HITS},
+    {"TeaseId", CsvCell::PROPERTY, TeaseProperty::TEASE_ID},
+    {"Date", CsvCell::PROPERTY, TeaseProperty::DATE},
+    {"Rating", CsvCell::PROPERTY, TeaseProperty::RATING},
+    {"Type", CsvCell::PROPERTY, TeaseProperty::TEASE_TYPE},
+    {"TOTM", CsvCell::PROPERTY, TeaseProperty::TOTM_STATUS},
+    {"Tease Status", CsvCell::PROPERTY, TeaseProperty::IS_DELETED},
+    {"Title", CsvCell::PROPERTY, TeaseProperty::TITLE},
+    {"Author Status", CsvCell::PROPERTY, TeaseProperty::AUTHOR_STATUS},
+    {"Author", CsvCell::PROPERTY, TeaseProperty::AUTHOR_NAME},
+    {"AuthorId", CsvCell::PROPERTY, TeaseProperty::AUTHOR_ID},
+    {"Words", CsvCell::PROPERTY, TeaseProperty::WORD_COUNT},
+    {"Images", CsvCell::PROPERTY, TeaseProperty::COUNT_OF_IMAGES},
+    {"Unique Images", CsvCell::PROPERTY, TeaseProperty::COUNT_OF_UNIQUE_IMAGES},
+    {"Audio", CsvCell::PROPERTY, TeaseProperty::COUNT_OF_AUDIO},
+    {"Unique Audio", CsvCell::PROPERTY, TeaseProperty::COUNT_OF_UNIQUE_AUDIO},
 }};
 
 std::string cell_text(const CsvColumn& column, const TeaseMatch& match, std::size_t position) {
-    if (column.property) return get_text_of_tease_property(get_value_of_tease_property(*column.property, match.tease()));
-    if (column.name == "Index") return std::to_string(match.index_of_match().value_or(static_cast<int>(position) + 1));
-    return std::to_string(match.get_match_count());
+    switch (column.cell) {
+        case CsvCell::INDEX:
+            return std::to_string(match.index_of_match().value_or(static_cast<int>(position) + 1));
+        case CsvCell::HITS:
+            return std::to_string(match.get_match_count());
+        case CsvCell::PROPERTY:
+            break;
+    }
+    return get_text_of_tease_property(get_value_of_tease_property(column.property, match.tease()));
 }
 
 }  // namespace
