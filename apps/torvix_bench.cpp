@@ -29,6 +29,7 @@
 #include "common/util/json_text.hpp"
 #include "common/variables/file_user_variables.hpp"
 #include "common/variables/user_variables.hpp"
+#include "tools/bench/bench_timing.hpp"
 #include "tools/bench/gui_bench.hpp"
 #include "tools/bench/update_plan_bench.hpp"
 
@@ -112,10 +113,6 @@ double cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 int run_load(const std::vector<std::string>& arguments) {
     std::filesystem::path data_dir;
     TeaseLoadOptions options;
@@ -191,13 +188,6 @@ std::vector<SuiteEntry> read_suite(const std::filesystem::path& path) {
         suite.push_back(std::move(entry));
     }
     return suite;
-}
-
-double median_of(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 struct ReferenceRun {

@@ -58,5 +58,10 @@ target_link_libraries(torvix_mkcatalogue PUBLIC torvix_catalogue PkgConfig::LZMA
 add_executable(torvix-mkcatalogue ${CMAKE_SOURCE_DIR}/apps/torvix_mkcatalogue.cpp)
 target_link_libraries(torvix-mkcatalogue PRIVATE torvix_mkcatalogue)
 
+# The timing helpers every torvix-bench mode reports with.
+add_library(torvix_bench_timing STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/bench_timing.cpp)
+target_include_directories(torvix_bench_timing PUBLIC ${CMAKE_SOURCE_DIR}/src)
+
 add_executable(torvix-bench ${CMAKE_SOURCE_DIR}/apps/torvix_bench.cpp)
-target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language torvix_allocator)
+target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language torvix_allocator
+                                           torvix_bench_timing)

@@ -65,5 +65,5 @@ endif()
 # The plan mode of torvix-bench: planning an update of a release of many files. Tool code, kept
 # out of torvix_core; torvix-bench is declared with the catalogue.
 add_library(torvix_update_bench STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/update_plan_bench.cpp)
-target_link_libraries(torvix_update_bench PUBLIC torvix_updater)
+target_link_libraries(torvix_update_bench PUBLIC torvix_updater torvix_bench_timing)
 target_link_libraries(torvix-bench PRIVATE torvix_update_bench)

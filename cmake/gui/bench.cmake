@@ -8,6 +8,7 @@ add_library(torvix_gui_bench STATIC
   ${CMAKE_SOURCE_DIR}/src/tools/bench/query_panel_bench.cpp)
 set_target_properties(torvix_gui_bench PROPERTIES AUTOMOC ON AUTOGEN_ORIGIN_DEPENDS OFF)
 target_include_directories(torvix_gui_bench PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(torvix_gui_bench PUBLIC torvix_gui_main_window torvix_gui_theme torvix_dataset Qt6::Widgets)
+target_link_libraries(torvix_gui_bench PUBLIC torvix_gui_main_window torvix_gui_theme torvix_dataset torvix_bench_timing
+  Qt6::Widgets)
 
 target_link_libraries(torvix-bench PRIVATE torvix_gui_bench)

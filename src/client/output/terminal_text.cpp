@@ -8,10 +8,6 @@ namespace {
 
 constexpr char32_t LINE_FEED = U'\n';
 constexpr char32_t TAB = U'\t';
-constexpr char32_t DELETE = 0x7F;
-constexpr char32_t LAST_C0 = 0x1F;
-constexpr char32_t FIRST_C1 = 0x80;
-constexpr char32_t LAST_C1 = 0x9F;
 
 // Calls keep(slice) for the runs to copy and replace(slice) for each control character or
 // invalid byte, in order.
@@ -40,7 +36,7 @@ void split_at_terminal_controls(std::string_view text, Keep keep, Replace replac
 
 bool is_terminal_control(char32_t code_point) {
     if (code_point == LINE_FEED || code_point == TAB) return false;
-    return code_point <= LAST_C0 || code_point == DELETE || (code_point >= FIRST_C1 && code_point <= LAST_C1);
+    return is_control_code_point(code_point);
 }
 
 std::string strip_terminal_controls(std::string_view text) {

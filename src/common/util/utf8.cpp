@@ -186,6 +186,10 @@ std::string to_lower(std::string_view text) { return map_code_points(text, to_lo
 
 std::string to_upper(std::string_view text) { return map_code_points(text, to_upper_code_point); }
 
+bool is_control_code_point(char32_t code_point) {
+    return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
+}
+
 bool is_unicode_white_space(char32_t code_point) {
     switch (code_point) {
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x1C: case 0x1D: case 0x1E:

@@ -51,6 +51,9 @@ bool has_code_point_lowering_into_ascii(std::string_view text);
 std::vector<char32_t> code_points_lowering_to(char32_t lower_cased);
 
 bool is_unicode_white_space(char32_t code_point);
+
+// A C0 control (line feed and tab included), DEL or a C1 control (U+0080 to U+009F).
+bool is_control_code_point(char32_t code_point);
 // Letters, numbers (every Unicode number category) and the underscore: a word character.
 bool is_word_code_point(char32_t code_point);
 

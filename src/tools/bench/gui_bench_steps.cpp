@@ -13,17 +13,6 @@
 
 namespace torvix {
 
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 void StepTimes::add(Clock::time_point start, Clock::time_point changed, Clock::time_point settled,
                     Clock::time_point painted) {
     const auto seconds = [](Clock::time_point from, Clock::time_point to) {

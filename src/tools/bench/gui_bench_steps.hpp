@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/util/json_text.hpp"
+#include "tools/bench/bench_timing.hpp"
 
 class QScrollBar;
 
@@ -14,11 +15,6 @@ class MainWindow;
 class TableListPanel;
 class TeaseCardListPanel;
 class TextMatchesPanel;
-
-using Clock = std::chrono::steady_clock;
-
-[[nodiscard]] double seconds_since(Clock::time_point start);
-[[nodiscard]] double median_of(std::vector<double> values);
 
 // The times of one kind of step, split into its phases.
 struct StepTimes {

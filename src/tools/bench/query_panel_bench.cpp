@@ -17,22 +17,15 @@
 #include "client/view/gui/panels/query_entry.hpp"
 #include "client/view/gui/panels/raw_query_panel.hpp"
 #include "client/view/gui/panels/expansion_text.hpp"
+#include "client/view/gui/util/paint_counter.hpp"
+#include "tools/bench/bench_timing.hpp"
 
 namespace torvix {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 double milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double median_of(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 double process_cpu_milliseconds() {
@@ -151,18 +144,6 @@ OrderedJson time_clicks(RawQueryPanel& panel, const std::string& query, int repe
     json["queryBytes"] = query.size();
     return json;
 }
-
-// Counts the paints a widget receives.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The processor time and paints of the strip while a long query sits in the focused entry.
 OrderedJson time_idle(RawQueryPanel& panel, const std::string& query, int idle_ms) {

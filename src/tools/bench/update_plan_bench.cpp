@@ -15,12 +15,11 @@
 #include "client/updater/sha3_224_hasher.hpp"
 #include "client/updater/update_strategy.hpp"
 #include "common/util/json_text.hpp"
+#include "tools/bench/bench_timing.hpp"
 
 namespace torvix {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* EXECUTABLE_NAME = "torvix";
 // Files per folder of the installation, as a release spreads its files.
@@ -30,17 +29,6 @@ struct PlanBenchOptions {
     int file_count = 10'000;
     int repetitions = 5;
 };
-
-double seconds_since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median_of(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
 
 // A directory under the system's temporary directory, removed with its contents.
 class BenchDirectory {

@@ -12,8 +12,8 @@ namespace torvix {
 namespace {
 
 bool is_undisplayable(char32_t code_point) {
-    return code_point < 0x20 || (code_point >= 0x7F && code_point < 0xA0) ||
-           (code_point >= 0x202A && code_point <= 0x202E) || (code_point >= 0x2066 && code_point <= 0x2069);
+    return is_control_code_point(code_point) || (code_point >= 0x202A && code_point <= 0x202E) ||
+           (code_point >= 0x2066 && code_point <= 0x2069);
 }
 
 std::string code_point_name(char32_t code_point) {

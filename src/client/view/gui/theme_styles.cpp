@@ -1,5 +1,6 @@
 #include "client/view/gui/theme_styles.hpp"
 
+#include "client/view/gui/theme.hpp"
 #include "client/view/gui/theme_colours.hpp"
 
 namespace torvix {
@@ -245,6 +246,12 @@ StyleRegistry make_theme_style_registry() {
 const StyleRegistry& theme_style_registry() {
     static const StyleRegistry styles = make_theme_style_registry();
     return styles;
+}
+
+QColor theme_style_colour(std::string_view style, StyleAttribute attribute) {
+    const std::optional<StyleValue> value = theme_style_registry().lookup(style, attribute);
+    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
+    return text != nullptr ? to_qcolor(*text) : QColor();
 }
 
 }  // namespace torvix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <string_view>
 
 #include "client/view/gui/style_registry.hpp"
@@ -74,5 +75,8 @@ struct Style {
 
 // The theme's styles, built once on first use and never changed afterwards.
 [[nodiscard]] const StyleRegistry& theme_style_registry();
+
+// The colour a theme style gives an attribute; an invalid colour when it gives none.
+[[nodiscard]] QColor theme_style_colour(std::string_view style, StyleAttribute attribute);
 
 }  // namespace torvix

@@ -25,12 +25,6 @@ constexpr int HEADING_ROW = 0;
 constexpr std::array<const char*, FileAnalysisTable::COLUMN_COUNT> HEADINGS{"Type",   "File", "Status",
                                                                             "Action", "Size", ""};
 
-QColor style_colour(std::string_view style, StyleAttribute attribute) {
-    const std::optional<StyleValue> value = theme_style_registry().lookup(style, attribute);
-    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
-    return text != nullptr ? to_qcolor(*text) : QColor();
-}
-
 // The width a label gives a line of text: its advance, or its ink where that reaches further.
 int text_width(const QFontMetrics& metrics, const QString& text) {
     const QRect ink = metrics.boundingRect(QRect(0, 0, 1'000'000, 1'000), Qt::AlignLeft | Qt::TextSingleLine, text);
@@ -45,12 +39,12 @@ struct FileAnalysisLook {
     FileAnalysisLook();
 
     QFont font;
-    QColor header_fore = style_colour(Style::InTable::HEADER_LABEL, StyleAttribute::FOREGROUND);
-    QColor header_back = style_colour(Style::InTable::HEADER_LABEL, StyleAttribute::BACKGROUND);
-    QColor value_fore = style_colour(Style::InTable::VALUE_LABEL, StyleAttribute::FOREGROUND);
-    QColor value_back = style_colour(Style::InTable::VALUE_LABEL, StyleAttribute::BACKGROUND);
-    QColor grid = style_colour(Style::Generic::TABLE_FRAME, StyleAttribute::BACKGROUND);
-    QColor canvas = style_colour(Style::Generic::CANVAS, StyleAttribute::BACKGROUND);
+    QColor header_fore = theme_style_colour(Style::InTable::HEADER_LABEL, StyleAttribute::FOREGROUND);
+    QColor header_back = theme_style_colour(Style::InTable::HEADER_LABEL, StyleAttribute::BACKGROUND);
+    QColor value_fore = theme_style_colour(Style::InTable::VALUE_LABEL, StyleAttribute::FOREGROUND);
+    QColor value_back = theme_style_colour(Style::InTable::VALUE_LABEL, StyleAttribute::BACKGROUND);
+    QColor grid = theme_style_colour(Style::Generic::TABLE_FRAME, StyleAttribute::BACKGROUND);
+    QColor canvas = theme_style_colour(Style::Generic::CANVAS, StyleAttribute::BACKGROUND);
     // What a label adds around its text, across and in height.
     int label_extra_width = 0;
     int label_height = 0;

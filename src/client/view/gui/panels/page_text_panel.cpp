@@ -47,9 +47,7 @@ const QTextCharFormat& ellipsis_format() {
 
 // The page text looks like a card's summary: read from that style.
 QColor summary_text_colour(StyleAttribute attribute, const HexColour& fallback) {
-    const std::optional<StyleValue> value = theme_style_registry().lookup(Style::OnCard::SUMMARY_TEXT, attribute);
-    const auto* text = value ? std::get_if<std::string>(&*value) : nullptr;
-    const QColor colour = text != nullptr ? to_qcolor(*text) : QColor();
+    const QColor colour = theme_style_colour(Style::OnCard::SUMMARY_TEXT, attribute);
     return colour.isValid() ? colour : to_qcolor(fallback);
 }
 

@@ -22,6 +22,7 @@
 #include "client/view/gui/panels/stoppable_query_progress_dialog.hpp"
 #include "client/view/gui/panels/visible_formats.hpp"
 #include "client/view/gui/theme.hpp"
+#include "client/view/gui/util/paint_counter.hpp"
 #include "client/view/gui/util/value_datum.hpp"
 #include "client/view/gui/widgets/wrapped_text.hpp"
 #include "common/util/ref.hpp"
@@ -279,18 +280,6 @@ TEST_F(RawQueryPanelTest, CancelledSearchKeepsTheEarlierResults) {
     EXPECT_EQ(selected_tease_index_.get(), 0);
     EXPECT_TRUE(record_.prompts.empty());
 }
-
-// Counts the paint events a widget receives.
-class PaintCounter final : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // A search held up by one slow page runs off the GUI thread: the progress dialog keeps painting,
 // and Cancel ends the run at once, inside that page, leaving the earlier results in place.
