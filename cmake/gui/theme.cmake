@@ -1,4 +1,5 @@
-# Fonts, colours, named styles and their application to Qt widgets; the application icon.
+# Fonts, colours, named styles and their application to Qt widgets; the application icon and
+# the fonts that come with the application.
 torvix_gui_component(theme
   SOURCES
     client/view/gui/hex_colour.cpp
@@ -8,6 +9,7 @@ torvix_gui_component(theme
     client/view/gui/theme_styles.cpp
     client/view/gui/theme_style_sheet.cpp
     client/view/gui/application_icon.cpp
+    client/view/gui/application_fonts.cpp
     client/view/gui/arrow_image_files.cpp
     client/view/gui/panel_border.cpp
     client/view/gui/button_keys.cpp
@@ -21,4 +23,5 @@ torvix_gui_tests(theme
     client/view/gui/theme_styles_test.cpp
     client/view/gui/theme_test.cpp
     client/view/gui/application_icon_test.cpp
+    client/view/gui/application_fonts_test.cpp
   LINKS torvix_gui_theme)

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+#include "client/view/gui/util/qt_strings.hpp"
 #include "client/view/gui/util/raii_singleton.hpp"
 
 namespace torvix {
@@ -10,14 +11,13 @@ QIcon load_application_icon(Platform platform, const std::filesystem::path& reso
     QIcon icon;
     switch (platform) {
         case Platform::WINDOWS: {
-            const auto file = QString::fromStdString((resource_path / "app-icon.ico").string());
-            const QImage image(file);
+            const QImage image(path_to_qstring(resource_path / "app-icon.ico"));
             if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
             break;
         }
         case Platform::LINUX:
         case Platform::MACOS: {
-            const QImage image(QString::fromStdString((resource_path / "app-icon.png").string()));
+            const QImage image(path_to_qstring(resource_path / "app-icon.png"));
             if (image.isNull()) break;
             for (const int size : APPLICATION_ICON_SIZES) {
                 icon.addPixmap(

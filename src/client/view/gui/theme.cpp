@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "client/view/gui/application_fonts.hpp"
 #include "client/view/gui/application_icon.hpp"
 #include "client/view/gui/arrow_image_files.hpp"
 #include "client/view/gui/button_keys.hpp"
@@ -228,6 +229,10 @@ const StyleRegistry& configure_theme_styles(QApplication& application) {
     application.setWindowIcon(application_icon());
     // Fusion draws flat and takes its colours from the palette: the plain base the styles sit on.
     QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // The theme's own families come with the application where the system has none (Windows).
+    for (const std::filesystem::path& refused : load_application_fonts(RESOURCE_PATH / "fonts").refused_files) {
+        qWarning("Font file '%s' could not be loaded", path_to_qstring(refused).toUtf8().constData());
+    }
     QApplication::setFont(to_qfont(Font::NORMAL));
     for (const std::string_view family : {Font::SANS, Font::MONO_FAMILY}) {
         QFont::insertSubstitution(to_qstring(family), to_qstring(Font::EMOJI_FAMILY));

@@ -42,7 +42,7 @@ QLabel* themed_label(QWidget* parent, std::string_view style, const QString& tex
 }
 
 QPixmap splash_icon(qreal device_pixel_ratio) {
-    const QImage image(QString::fromStdString((RESOURCE_PATH / "app-icon.png").string()));
+    const QImage image(path_to_qstring(RESOURCE_PATH / "app-icon.png"));
     if (image.isNull()) return {};
     const int pixels = static_cast<int>(SplashDialog::ICON_SIZE * device_pixel_ratio);
     QPixmap pixmap = QPixmap::fromImage(image.scaled(pixels, pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

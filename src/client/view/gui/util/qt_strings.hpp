@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,11 @@ namespace torvix {
 }
 
 [[nodiscard]] inline std::string to_std_string(const QString& text) { return text.toStdString(); }
+
+// A file name for Qt without a trip through the narrow encoding, which on Windows is the
+// system's code page and would lose characters outside it.
+[[nodiscard]] inline QString path_to_qstring(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
 
 }  // namespace torvix
