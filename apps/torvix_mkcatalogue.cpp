@@ -4,6 +4,7 @@
 
 #include "client/database/tease_property.hpp"
 #include "common/output/print/file_printer.hpp"
+#include "common/system/console.hpp"
 #include "common/util/number_text.hpp"
 #include "tools/mkcatalogue/catalogue_generator.hpp"
 #include "tools/mkcatalogue/mkcatalogue_command_line.hpp"
@@ -11,7 +12,8 @@
 int main(int argc, char** argv) {
     using namespace torvix;
     using namespace torvix::mkcatalogue;
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    prepare_standard_streams();
+    const std::vector<std::string> arguments = command_line_arguments(argc, argv);
     const MkcatalogueCommand command = parse_mkcatalogue_command_line(arguments);
     if (std::holds_alternative<ShowUsage>(command)) {
         std::cout << MKCATALOGUE_USAGE;

@@ -27,14 +27,21 @@ function(torvix_component name)
   target_link_libraries(torvix_core INTERFACE torvix_${name})
 endfunction()
 
-# torvix_tests(NAME SOURCES ... [LINKS ...])
+# torvix_tests(NAME SOURCES ... [POSIX_SOURCES ...] [WINDOWS_SOURCES ...] [LINKS ...])
 #   A GoogleTest executable torvix_tests_NAME from sources under tests/, registered with CTest.
 #   The programs a test starts keep their catalogue snapshots in the build tree, not the user's cache.
 function(torvix_tests name)
   if(NOT TORVIX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LINKS" ${ARGN})
+  # Tests of POSIX behaviour (modes, links, FIFOs, signals) and of the Windows side of the
+  # platform seam each build where they apply.
+  if(WIN32)
+    list(APPEND ARG_SOURCES ${ARG_WINDOWS_SOURCES})
+  else()
+    list(APPEND ARG_SOURCES ${ARG_POSIX_SOURCES})
+  endif()
   list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/tests/)
   torvix_existing_sources(ARG_SOURCES ${ARG_SOURCES})
   if(NOT ARG_SOURCES)
@@ -44,9 +51,16 @@ function(torvix_tests name)
   target_include_directories(torvix_tests_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(torvix_tests_${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(torvix_tests_${name} PRIVATE
-    TORVIX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    TORVIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(torvix_tests_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT
-      "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg-cache;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    TORVIX_TEST_DATA_DIR="${TORVIX_TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}/tests/data"
+    TORVIX_BINARY_DIR="${TORVIX_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}")
+  if(CMAKE_CROSSCOMPILING)
+    # Under an emulator every process start costs a second: each program runs once, whole.
+    add_test(NAME torvix_tests_${name} COMMAND torvix_tests_${name} --gtest_brief=1)
+    set_tests_properties(torvix_tests_${name} PROPERTIES ENVIRONMENT
+      "XDG_CACHE_HOME=${TORVIX_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}/xdg-cache;WINEDEBUG=-all")
+  else()
+    gtest_discover_tests(torvix_tests_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+      PROPERTIES ENVIRONMENT
+        "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/xdg-cache;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
 endfunction()

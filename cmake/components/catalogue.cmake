@@ -32,16 +32,17 @@ torvix_tests(catalogue
     client/database/tease_property_test.cpp
     client/database/tease_decoder_test.cpp
     client/database/tease_page_list_test.cpp
-    client/database/tease_database_loader_test.cpp
     client/database/overlapped_tease_load_test.cpp
-    client/database/catalogue_snapshot_file_test.cpp
-    client/database/catalogue_snapshot_loader_test.cpp
     client/database/json_string_test.cpp
     client/database/xz_decompressor_test.cpp
-    client/database/thumbnail_database_test.cpp
     common/util/tease_urls_test.cpp
     tools/mkcatalogue/catalogue_generator_test.cpp
     tools/mkcatalogue/mkcatalogue_command_line_test.cpp
+  POSIX_SOURCES
+    client/database/tease_database_loader_test.cpp
+    client/database/catalogue_snapshot_file_test.cpp
+    client/database/catalogue_snapshot_loader_test.cpp
+    client/database/thumbnail_database_test.cpp
   LINKS torvix_catalogue torvix_mkcatalogue PkgConfig::LZMA PkgConfig::SIMDJSON)
 
 # The sample catalogue generator (also the source of every benchmark's data).
@@ -58,10 +59,14 @@ target_link_libraries(torvix_mkcatalogue PUBLIC torvix_catalogue PkgConfig::LZMA
 add_executable(torvix-mkcatalogue ${CMAKE_SOURCE_DIR}/apps/torvix_mkcatalogue.cpp)
 target_link_libraries(torvix-mkcatalogue PRIVATE torvix_mkcatalogue)
 
-# The timing helpers every torvix-bench mode reports with.
-add_library(torvix_bench_timing STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/bench_timing.cpp)
-target_include_directories(torvix_bench_timing PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The benchmarks measure processes the POSIX way (resource usage, child processes); the
+# Windows build leaves them out.
+if(NOT WIN32)
+  # The timing helpers every torvix-bench mode reports with.
+  add_library(torvix_bench_timing STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/bench_timing.cpp)
+  target_include_directories(torvix_bench_timing PUBLIC ${CMAKE_SOURCE_DIR}/src)
 
-add_executable(torvix-bench ${CMAKE_SOURCE_DIR}/apps/torvix_bench.cpp)
-target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language torvix_allocator
-                                           torvix_bench_timing)
+  add_executable(torvix-bench ${CMAKE_SOURCE_DIR}/apps/torvix_bench.cpp)
+  target_link_libraries(torvix-bench PRIVATE torvix_catalogue torvix_query torvix_query_language torvix_allocator
+                                             torvix_bench_timing)
+endif()

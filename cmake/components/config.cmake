@@ -10,17 +10,17 @@ torvix_component(config
     client/config/config_migration_step.cpp
     client/config/config_migration.cpp
     client/util/shell_words.cpp
-    client/util/launch_process.cpp
     client/util/launcher.cpp
   LINKS torvix_foundation nlohmann_json::nlohmann_json)
 
 torvix_tests(config
   SOURCES
     common/config/config_framework_test.cpp
-    common/config/json_config_file_test.cpp
     client/config/config_schema_test.cpp
     client/config/config_views_test.cpp
     client/config/config_migration_test.cpp
     client/util/shell_words_test.cpp
     client/util/launcher_test.cpp
+  POSIX_SOURCES
+    common/config/json_config_file_test.cpp
   LINKS torvix_config)

@@ -6,6 +6,7 @@ torvix_component(desktop_support
     client/util/database_stats.cpp
     client/util/markdown_parser.cpp
     common/system/system_info.cpp
+    ${TORVIX_SYSTEM_DIR}/system_info.cpp
     client/view/match_info_text.cpp
     client/view/about_rows.cpp
     client/view/tee_progress_display.cpp

@@ -17,10 +17,8 @@ torvix_component(internet
 
 torvix_tests(internet
   SOURCES
-    common/internet/internet_test_process.cpp
     common/internet/internet_test_server.cpp
     common/internet/throttle_test.cpp
-    common/internet/https_path_scraper_test.cpp
     common/internet/url_scraper_pool_test.cpp
     common/internet/file_path_scraper_test.cpp
     common/internet/split_url_test.cpp
@@ -29,5 +27,8 @@ torvix_tests(internet
     common/internet/http_response_test.cpp
     common/internet/transfer_watch_test.cpp
     common/internet/address_policy_test.cpp
+  POSIX_SOURCES
+    common/internet/internet_test_process.cpp
+    common/internet/https_path_scraper_test.cpp
     common/internet/fetch_limits_test.cpp
   LINKS torvix_internet)

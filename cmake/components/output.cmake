@@ -54,8 +54,9 @@ torvix_tests(output
     client/output/csv_results_test.cpp
     client/util/sort_keys_test.cpp
     client/util/tease_match_sorter_test.cpp
-    client/startup/dataset_test.cpp
     tools/cli/cli_options_test.cpp
+  POSIX_SOURCES
+    client/startup/dataset_test.cpp
     tools/cli/torvix_cli_test.cpp
   LINKS torvix_output torvix_dataset ${cli_test_links} torvix_mkcatalogue)
 if(TARGET torvix_tests_output AND TARGET torvix-cli)

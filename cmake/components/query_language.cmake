@@ -19,10 +19,11 @@ torvix_tests(query_language
   SOURCES
     common/parser/token_stream_test.cpp
     common/parser/expanding_token_stream_test.cpp
-    common/variables/file_user_variables_test.cpp
     common/variables/variable_name_test.cpp
     common/parser/arg_token_stream_test.cpp
     common/parser/arg_parsers_test.cpp
     common/types/partial_date_test.cpp
     common/types/compiled_regex_test.cpp
+  POSIX_SOURCES
+    common/variables/file_user_variables_test.cpp
   LINKS torvix_query_language)

@@ -13,14 +13,12 @@ torvix_component(updater
     client/updater/file_attributes.cpp
     client/updater/temp_directory.cpp
     client/updater/contained_path.cpp
-    client/updater/no_replace_rename.cpp
     client/updater/update_sequence_entries.cpp
     client/updater/update_sequence_actions.cpp
     client/updater/update_sequence_schema.cpp
     client/updater/directory_pruning_tree.cpp
     client/updater/update_sequence_order.cpp
     client/updater/update_sequence_check.cpp
-    client/updater/directory_lock.cpp
     client/updater/update_journal.cpp
     client/updater/perform_update.cpp
     client/updater/backup_archive.cpp
@@ -32,24 +30,25 @@ torvix_component(updater
 
 torvix_tests(updater
   SOURCES
-    client/updater/updater_test_support.cpp
     client/updater/file_hasher_test.cpp
     client/updater/contained_path_test.cpp
-    client/updater/temp_directory_test.cpp
     client/updater/update_sequence_schema_test.cpp
     client/updater/perform_update_test.cpp
     client/updater/update_installation_fixture.cpp
-    client/updater/perform_update_faults_test.cpp
-    client/updater/perform_update_kill_test.cpp
     client/updater/update_strategy_test.cpp
     client/updater/cached_remote_update_data_test.cpp
-    client/updater/cached_remote_update_data_https_test.cpp
-    common/internet/internet_test_process.cpp
     common/internet/internet_test_server.cpp
     client/updater/prepare_update_test.cpp
+    client/startup/update_steps_test.cpp
+  POSIX_SOURCES
+    client/updater/updater_test_support.cpp
+    client/updater/temp_directory_test.cpp
+    client/updater/perform_update_faults_test.cpp
+    client/updater/perform_update_kill_test.cpp
+    client/updater/cached_remote_update_data_https_test.cpp
+    common/internet/internet_test_process.cpp
     client/updater/prepare_update_download_test.cpp
     client/updater/restart_actions_test.cpp
-    client/startup/update_steps_test.cpp
   LINKS torvix_updater OpenSSL::Crypto)
 
 # The updater's performer alone, which the kill test ends from outside at every file operation.
@@ -64,6 +63,8 @@ endif()
 
 # The plan mode of torvix-bench: planning an update of a release of many files. Tool code, kept
 # out of torvix_core; torvix-bench is declared with the catalogue.
-add_library(torvix_update_bench STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/update_plan_bench.cpp)
-target_link_libraries(torvix_update_bench PUBLIC torvix_updater torvix_bench_timing)
-target_link_libraries(torvix-bench PRIVATE torvix_update_bench)
+if(TARGET torvix-bench)
+  add_library(torvix_update_bench STATIC ${CMAKE_SOURCE_DIR}/src/tools/bench/update_plan_bench.cpp)
+  target_link_libraries(torvix_update_bench PUBLIC torvix_updater torvix_bench_timing)
+  target_link_libraries(torvix-bench PRIVATE torvix_update_bench)
+endif()

@@ -1,9 +1,6 @@
 #include "client/database/catalogue_snapshot_file.hpp"
 
-#include <fcntl.h>
 #include <lz4.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xxhash.h>
 
 #include <algorithm>
@@ -17,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/system/file_system.hpp"
 #include "common/system/processor_budget.hpp"
 
 namespace torvix {
@@ -38,40 +36,13 @@ constexpr std::size_t BLOCK_ENTRY_SIZE = 4 * sizeof(std::uint64_t);
 constexpr std::uint64_t MIN_TEASE_RECORD_SIZE = 64;
 constexpr std::uint64_t MAX_LZ4_EXPANSION = 256;
 
-std::string system_reason() { return std::strerror(errno); }
+[[noreturn]] void fail(const std::error_code& error) { throw CatalogueSnapshotError(error.message()); }
 
 std::uint64_t hash_of(std::string_view bytes) { return XXH3_64bits(bytes.data(), bytes.size()); }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    [[nodiscard]] int get() const { return fd_; }
-    // Closes now, so that a failing close can be reported.
-    void close() {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) throw CatalogueSnapshotError(system_reason());
-    }
-
-private:
-    int fd_;
-};
-
-void write_all_at(int fd, std::uint64_t offset, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw CatalogueSnapshotError(system_reason());
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += static_cast<std::uint64_t>(written);
-    }
+void write_all_at(NativeFile& file, std::uint64_t offset, std::string_view bytes) {
+    std::error_code error;
+    if (!file.write_all_at(offset, bytes, error)) fail(error);
 }
 
 // Makes the missing folders of the path, each readable by the user alone.
@@ -83,7 +54,8 @@ void make_private_directories(const std::filesystem::path& directory) {
         if (step == step.parent_path()) break;
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) throw CatalogueSnapshotError(system_reason());
+        std::error_code error;
+        if (!create_private_directory(*it, error) && error != std::errc::file_exists) fail(error);
     }
 }
 
@@ -105,7 +77,7 @@ std::string fixed_header(std::uint64_t file_size, std::uint64_t contents_offset,
 // Packs the teases block by block into the file from FIXED_HEADER_SIZE on.
 class BlockPacker {
 public:
-    BlockPacker(int fd, std::string& table) : fd_(fd), table_(table) {}
+    BlockPacker(NativeFile& file, std::string& table) : file_(file), table_(table) {}
 
     void pack(std::span<const Tease> teases) {
         for (const Tease& tease : teases) {
@@ -129,7 +101,7 @@ private:
             LZ4_compress_default(raw_.data(), packed_.data(), static_cast<int>(raw_.size()), static_cast<int>(packed_.size()));
         if (packed_size <= 0) throw CatalogueSnapshotError("compression failed");
         const std::string_view packed(packed_.data(), static_cast<std::size_t>(packed_size));
-        write_all_at(fd_, offset_, packed);
+        write_all_at(file_, offset_, packed);
         SnapshotByteSink sink(table_);
         sink.put<std::uint64_t>(packed.size());
         sink.put<std::uint64_t>(raw_.size());
@@ -141,7 +113,7 @@ private:
         block_tease_count_ = 0;
     }
 
-    int fd_;
+    NativeFile& file_;
     std::string& table_;
     TeaseRecordEncoder encoder_;
     std::string raw_;
@@ -151,9 +123,9 @@ private:
     std::uint64_t block_count_ = 0;
 };
 
-void write_snapshot_body(int fd, const CatalogueSnapshotContent& content, std::span<const Tease> teases) {
+void write_snapshot_body(NativeFile& file, const CatalogueSnapshotContent& content, std::span<const Tease> teases) {
     std::string table;
-    BlockPacker packer(fd, table);
+    BlockPacker packer(file, table);
     packer.pack(teases);
 
     std::string contents;
@@ -173,9 +145,9 @@ void write_snapshot_body(int fd, const CatalogueSnapshotContent& content, std::s
     contents += table;
 
     const std::uint64_t contents_offset = packer.end_offset();
-    write_all_at(fd, contents_offset, contents);
+    write_all_at(file, contents_offset, contents);
     // The header goes last: until then the file reads as damaged, never as complete.
-    write_all_at(fd, 0, fixed_header(contents_offset + contents.size(), contents_offset, contents));
+    write_all_at(file, 0, fixed_header(contents_offset + contents.size(), contents_offset, contents));
 }
 
 // Whether the name is one that write_catalogue_snapshot gives its temporary file.
@@ -216,19 +188,19 @@ void write_catalogue_snapshot(const std::filesystem::path& path, const Catalogue
     } catch (const std::filesystem::filesystem_error& error) {
         throw CatalogueSnapshotError(error.code().message());
     }
-    std::string temporary_name = path.filename().string();
-    temporary_name.insert(temporary_name.begin(), '.');
-    temporary_name += ".XXXXXX";
-    std::string temporary = (path.parent_path() / temporary_name).string();
-    // mkstemp makes the file readable and writable by the user alone.
-    FileDescriptor file(::mkstemp(temporary.data()));
-    if (file.get() < 0) throw CatalogueSnapshotError(system_reason());
+    std::filesystem::path stem = path.parent_path() / ("." + path.filename().string() + ".");
+    std::filesystem::path temporary;
+    std::error_code error;
+    // Made for the user alone.
+    std::optional<NativeFile> file = NativeFile::create_unique(stem, "", temporary, error);
+    if (!file) fail(error);
     try {
-        write_snapshot_body(file.get(), content, teases);
-        file.close();
-        if (::rename(temporary.c_str(), path.c_str()) != 0) throw CatalogueSnapshotError(system_reason());
+        write_snapshot_body(*file, content, teases);
+        if (!file->close(error)) fail(error);
+        std::filesystem::rename(temporary, path, error);
+        if (error) fail(error);
     } catch (...) {
-        ::unlink(temporary.c_str());
+        std::filesystem::remove(temporary, error);
         throw;
     }
 }
@@ -237,7 +209,7 @@ std::optional<std::string> try_find_distrust_of_snapshot(const SnapshotFileStatu
     if (!status.is_regular_file) return "not a regular file";
     if (status.owner_id != user_id) return "owned by another user";
     // Whoever may write it may put teases in it that are not the tease file's.
-    if ((status.mode & (S_IWGRP | S_IWOTH)) != 0) return "writable by other users";
+    if ((status.mode & 022) != 0) return "writable by other users";
     return std::nullopt;
 }
 
@@ -248,13 +220,13 @@ std::vector<std::filesystem::path> find_stale_snapshot_temporaries(const std::fi
     std::error_code error;
     for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
         if (!is_snapshot_temporary_name(it->path().filename().string())) continue;
-        struct stat status {};
-        if (::lstat(it->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        std::error_code status_error;
+        const std::optional<FileStatus> status = file_status(it->path(), false, status_error);
+        if (!status || status->kind != FileKind::REGULAR) continue;
         // A folder shared with others may hold their files too: only the user's own go.
-        if (status.st_uid != ::geteuid()) continue;
-        const auto changed = std::chrono::system_clock::time_point{
-            std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::seconds{status.st_mtim.tv_sec} + std::chrono::nanoseconds{status.st_mtim.tv_nsec})};
+        if (status->owner_id != current_user_id()) continue;
+        const auto changed = std::chrono::system_clock::time_point{std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::nanoseconds{status->modification_time_ns})};
         if (now - changed < minimum_age) continue;
         list_of_stale.push_back(it->path());
     }
@@ -262,45 +234,34 @@ std::vector<std::filesystem::path> find_stale_snapshot_temporaries(const std::fi
 }
 
 CatalogueSnapshotReader::CatalogueSnapshotReader(const std::filesystem::path& path)
-    : CatalogueSnapshotReader(path, static_cast<std::uint32_t>(::geteuid())) {}
+    : CatalogueSnapshotReader(path, current_user_id()) {}
 
 CatalogueSnapshotReader::CatalogueSnapshotReader(const std::filesystem::path& path, std::uint32_t user_id)
     // Non-blocking, so that opening a FIFO put in its place returns at once instead of waiting
     // for a writer; the checks below then refuse it.
-    : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
-    if (fd_ < 0) throw CatalogueSnapshotError(errno == ENOENT ? "not found" : system_reason());
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
-        const std::string reason = system_reason();
-        ::close(fd_);
-        throw CatalogueSnapshotError(reason);
-    }
-    try {
-        const SnapshotFileStatus file_status{S_ISREG(status.st_mode), static_cast<std::uint32_t>(status.st_uid),
-                                             static_cast<std::uint32_t>(status.st_mode & 07777)};
-        if (const auto distrust = try_find_distrust_of_snapshot(file_status, user_id)) {
-            throw CatalogueSnapshotError(*distrust);
-        }
-        read_table_of_contents(static_cast<std::uint64_t>(status.st_size));
-    } catch (...) {
-        ::close(fd_);
-        throw;
-    }
+{
+    std::error_code error;
+    std::optional<NativeFile> file = NativeFile::open(path, FileOpening::READ, error);
+    if (!file) throw CatalogueSnapshotError(error == std::errc::no_such_file_or_directory ? "not found" : error.message());
+    const std::optional<FileStatus> status = file->status(error);
+    if (!status) fail(error);
+    file_ = std::move(*file);
+    const SnapshotFileStatus file_status{status->kind == FileKind::REGULAR, status->owner_id, status->mode};
+    if (const auto distrust = try_find_distrust_of_snapshot(file_status, user_id)) throw CatalogueSnapshotError(*distrust);
+    read_table_of_contents(status->size);
 }
 
-CatalogueSnapshotReader::~CatalogueSnapshotReader() { ::close(fd_); }
+CatalogueSnapshotReader::~CatalogueSnapshotReader() = default;
 
 void CatalogueSnapshotReader::read_at(std::uint64_t offset, char* data, std::size_t count) const {
     while (count > 0) {
-        const ssize_t got = ::pread(fd_, data, count, static_cast<off_t>(offset));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw CatalogueSnapshotError(system_reason());
-        }
-        if (got == 0) throw CatalogueSnapshotError("cut short");
-        data += got;
-        count -= static_cast<std::size_t>(got);
-        offset += static_cast<std::uint64_t>(got);
+        std::error_code error;
+        const std::optional<std::size_t> got = file_.read_at(offset, data, count, error);
+        if (!got) fail(error);
+        if (*got == 0) throw CatalogueSnapshotError("cut short");
+        data += *got;
+        count -= *got;
+        offset += *got;
     }
 }
 

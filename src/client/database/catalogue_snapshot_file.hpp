@@ -13,6 +13,7 @@
 #include "client/database/snapshot_bytes.hpp"
 #include "client/database/tease.hpp"
 #include "client/database/tease_record_codec.hpp"
+#include "common/system/native_file.hpp"
 
 namespace torvix {
 
@@ -100,7 +101,7 @@ private:
     void read_at(std::uint64_t offset, char* data, std::size_t count) const;
     void read_table_of_contents(std::uint64_t file_size);
 
-    int fd_ = -1;
+    NativeFile file_;
     CatalogueSnapshotContent content_;
     TeaseRecordDecoder decoder_;
     std::uint64_t tease_count_ = 0;

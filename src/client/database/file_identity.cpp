@@ -1,13 +1,11 @@
 #include "client/database/file_identity.hpp"
 
-#include <sys/stat.h>
 #include <xxhash.h>
 
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "common/system/file_system.hpp"
 #include "common/util/regular_file_reader.hpp"
 
 namespace torvix {
@@ -23,20 +21,17 @@ struct HashStateDeleter {
 }  // namespace
 
 std::optional<FileStamp> try_stamp_file(const std::filesystem::path& path, std::string& error) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        error = std::strerror(errno);
+    std::error_code system_error;
+    const std::optional<FileStatus> status = file_status(path, true, system_error);
+    if (!status) {
+        error = system_error.message();
         return std::nullopt;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (status->kind != FileKind::REGULAR) {
         error = "not a regular file";
         return std::nullopt;
     }
-    FileStamp stamp;
-    stamp.size = static_cast<std::uint64_t>(status.st_size);
-    stamp.modification_time_ns =
-        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
-    return stamp;
+    return FileStamp{status->size, status->modification_time_ns};
 }
 
 std::optional<FileIdentity> try_identify_file(const std::filesystem::path& path, std::string& error) {

@@ -6,8 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "common/system/memory_pages.hpp"
 
 namespace torvix {
 
@@ -25,12 +24,12 @@ void PaddedBuffer::reserve(std::size_t capacity) {
         const auto start = reinterpret_cast<std::uintptr_t>(memory_.get());
         const std::uintptr_t aligned = (start + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
         const std::uintptr_t end = (start + capacity_) & ~(HUGE_PAGE - 1);
-        if (end > aligned) (void)madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+        if (end > aligned) advise_huge_pages(reinterpret_cast<void*>(aligned), end - aligned);
     }
 }
 
 void PaddedBuffer::discard_before(std::size_t offset) {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto page = static_cast<std::uintptr_t>(memory_page_size());
     const auto start = reinterpret_cast<std::uintptr_t>(memory_.get());
     const std::uintptr_t from = (start + discarded_ + page - 1) & ~(page - 1);
     // Bounded by the capacity, not the size: a buffer may be read while it is still being filled.
@@ -38,7 +37,7 @@ void PaddedBuffer::discard_before(std::size_t offset) {
     // Each call costs a system call and a TLB flush: give memory back in large steps only.
     constexpr std::uintptr_t STEP = std::uintptr_t{32} << 20;
     if (to <= from || to - from < STEP) return;
-    (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+    release_pages(reinterpret_cast<void*>(from), to - from);
     discarded_ = to - start;
 }
 

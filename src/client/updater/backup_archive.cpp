@@ -9,6 +9,7 @@
 
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
+#include "common/util/utf8_path.hpp"
 
 namespace torvix {
 namespace {
@@ -37,7 +38,7 @@ std::string open_error_text(int error_code) {
 void write_backup_archive(const std::filesystem::path& archive_path, const std::filesystem::path& root_directory,
                           const std::vector<std::filesystem::path>& list_of_files, IPrinter& printer) {
     int open_error = 0;
-    ArchivePointer archive(zip_open(archive_path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &open_error));
+    ArchivePointer archive(zip_open(utf8_of(archive_path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &open_error));
     if (!archive) throw BackupArchiveError(open_error_text(open_error));
     int entry_count = 0;
     for (const auto& filename : list_of_files) {
@@ -48,7 +49,7 @@ void write_backup_archive(const std::filesystem::path& archive_path, const std::
             continue;
         }
         printer.writeln("  Saving " + in_quotes(path.string()));
-        zip_source_t* source = zip_source_file(archive.get(), path.c_str(), 0, -1);
+        zip_source_t* source = zip_source_file(archive.get(), utf8_of(path).c_str(), 0, -1);
         if (source == nullptr) throw BackupArchiveError(zip_strerror(archive.get()));
         const zip_int64_t index = zip_file_add(archive.get(), filename.generic_string().c_str(), source,
                                                ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);

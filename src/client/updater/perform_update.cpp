@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
-#include "client/updater/directory_lock.hpp"
 #include "client/updater/directory_pruning_tree.hpp"
 #include "client/updater/file_attributes.hpp"
 #include "client/updater/manifest/schema_path.hpp"
-#include "client/updater/no_replace_rename.hpp"
 #include "client/updater/sha3_224_hasher.hpp"
 #include "client/updater/temp_directory.hpp"
 #include "client/updater/update_journal.hpp"
 #include "client/updater/update_sequence_check.hpp"
 #include "client/updater/update_sequence_order.hpp"
+#include "common/system/directory_lock.hpp"
+#include "common/system/file_system.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 #include "common/util/regular_file_reader.hpp"

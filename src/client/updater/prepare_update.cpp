@@ -10,6 +10,7 @@
 #include "client/updater/sha3_224_hasher.hpp"
 #include "client/updater/update_sequence_schema.hpp"
 #include "common/internet/address_policy.hpp"
+#include "common/system/local_time.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
@@ -305,9 +306,7 @@ std::unique_ptr<RestartToPerformUpdateAction> prepare_update(const PrepareUpdate
 
 std::tm local_time_now() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
+    return local_time_of(now);
 }
 
 std::string backup_archive_name(const std::tm& time_stamp, std::string_view variant_name,

@@ -1,48 +1,13 @@
 #include "client/updater/restart_actions.hpp"
 
-#include <spawn.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "client/view/progress_display.hpp"
 #include "common/system/argument.hpp"
 #include "common/system/process.hpp"
 #include "common/util/quote.hpp"
 
-extern char** environ;
-
 namespace torvix {
 
 namespace {
-
-std::vector<char*> to_argv(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    return argv;
-}
-
-std::string exec_program(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
-    auto argv = to_argv(arguments);
-    execv(program.c_str(), argv.data());
-    return std::strerror(errno);
-}
-
-std::optional<std::string> spawn_detached(const std::filesystem::path& program,
-                                          const std::vector<std::string>& arguments) {
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-    auto argv = to_argv(arguments);
-    pid_t pid = 0;
-    const int error = posix_spawn(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0) return std::string{std::strerror(error)};
-    return std::nullopt;
-}
 
 // Starts the application with the two arguments of the action, as the platform allows.
 int restart(const std::filesystem::path& application, std::string_view switch_name, const std::string& parameter,
@@ -86,7 +51,7 @@ void show_restart_status(IProgressDisplay& display, std::string_view line) {
 
 }  // namespace
 
-ProcessStarter ProcessStarter::system() { return ProcessStarter{exec_program, spawn_detached}; }
+ProcessStarter ProcessStarter::system() { return ProcessStarter{torvix::replace_process_image, torvix::start_detached_process}; }
 
 RestartToPerformUpdateAction::RestartToPerformUpdateAction(Values values, RestartSettings settings)
     : values_(std::move(values)), settings_(std::move(settings)) {}

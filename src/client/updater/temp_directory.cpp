@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/updater/file_attributes.hpp"
+#include "common/system/file_system.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 
@@ -150,13 +151,11 @@ std::optional<std::string> why_not_update_temp_directory(const std::filesystem::
 }
 
 std::unique_ptr<ITempDirectory> TempDirectoryCreator::create() const {
-    std::string name_template = (parent_directory_ / (std::string(DIRECTORY_PREFIX) + "XXXXXX")).string();
-    // mkdtemp makes the directory readable, writable and searchable by its owner only.
-    if (mkdtemp(name_template.data()) == nullptr) {
-        throw TempDirectoryError("Cannot create temp directory: " + std::string(std::strerror(errno)));
-    }
     std::error_code error;
-    std::filesystem::path directory = std::filesystem::absolute(name_template, error);
+    const std::optional<std::filesystem::path> created =
+        create_unique_directory(parent_directory_ / DIRECTORY_PREFIX, error);
+    if (!created) throw TempDirectoryError("Cannot create temp directory: " + error.message());
+    std::filesystem::path directory = std::filesystem::absolute(*created, error);
     if (error) throw TempDirectoryError("Cannot create temp directory: " + error.message());
     return std::make_unique<TempDirectory>(directory.lexically_normal());
 }

@@ -1,10 +1,9 @@
 #include "client/updater/update_filename_check.hpp"
 
-#include <unistd.h>
-
 #include <system_error>
 
 #include "client/updater/manifest/schema_path.hpp"
+#include "common/system/file_system.hpp"
 #include "common/util/number_text.hpp"
 #include "common/util/quote.hpp"
 
@@ -52,7 +51,7 @@ std::optional<std::string> try_find_parent_fault(const std::filesystem::path& di
         if (!std::filesystem::is_directory(status)) return in_quotes(path_text(parent)) + " is not a directory";
         nearest_existing = parent;
     }
-    if (::access(nearest_existing.c_str(), W_OK | X_OK) != 0) {
+    if (!is_writable_directory(nearest_existing)) {
         return "the directory " + in_quotes(path_text(nearest_existing)) + " is not writable";
     }
     return std::nullopt;

@@ -1,8 +1,5 @@
 #include "client/updater/update_journal.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "client/updater/contained_path.hpp"
+#include "common/system/file_system.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/json_text.hpp"
 #include "common/util/quote.hpp"
@@ -24,24 +22,22 @@ constexpr std::string_view COPY_PREFIX = "rollback-";
 
 // The directory's entries reach the disk, so that the journal and the copies beside it
 // survive a crash that follows.
-void sync_directory(const std::filesystem::path& directory) {
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "open " + directory.string());
-    const int result = ::fsync(fd);
-    const int saved_errno = errno;
-    ::close(fd);
-    if (result != 0) throw std::system_error(saved_errno, std::generic_category(), "fsync " + directory.string());
+void sync_directory_or_throw(const std::filesystem::path& directory) {
+    std::error_code error;
+    if (!sync_directory(directory, error)) throw std::system_error(error, "fsync " + directory.string());
 }
 
 // Makes `path` the saved file again, in one rename: a link to the saved copy where the file
 // system allows it, a copy otherwise.
 void put_copy_in_place(const std::filesystem::path& copy, const std::filesystem::path& path,
                        std::filesystem::perms mode) {
-    std::string temp_name = path.string() + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp_name.data());
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "create " + temp_name);
-    ::close(fd);
-    const std::filesystem::path temp_path = temp_name;
+    std::filesystem::path stem = path;
+    stem += ".tmp-";
+    std::filesystem::path temp_path;
+    std::error_code error;
+    if (!NativeFile::create_unique(stem, "", temp_path, error)) {
+        throw std::system_error(error, "create " + stem.string() + "XXXXXX");
+    }
     try {
         std::filesystem::remove(temp_path);
         std::error_code link_error;
@@ -147,7 +143,7 @@ UpdateJournal UpdateJournal::record(const std::filesystem::path& root_directory,
     }
     try {
         write_file_atomically(temp_directory.path_of(JOURNAL_FILENAME), journal.to_text());
-        sync_directory(temp_directory.path());
+        sync_directory_or_throw(temp_directory.path());
     } catch (const std::system_error& error) {
         throw UpdateJournalError("Failed to write the update journal " +
                                  in_quotes(temp_directory.path_of(JOURNAL_FILENAME).string()) + ": " +

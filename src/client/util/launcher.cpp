@@ -4,8 +4,8 @@
 #include <system_error>
 #include <vector>
 
-#include "client/util/launch_process.hpp"
 #include "client/util/shell_words.hpp"
+#include "common/system/process.hpp"
 #include "common/util/quote.hpp"
 
 namespace torvix {
@@ -23,19 +23,11 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
 void launch_default(const std::string& target, IPrinter& normal_printer, IPrinter& error_printer,
                     std::string_view handler_program) {
     normal_printer.writeln("Opening " + in_quotes(target) + " in default web browser");
-    if (handler_program.empty()) {
+    const std::error_code failure = open_in_default_browser(target, std::string(handler_program));
+    if (failure == std::errc::no_such_file_or_directory) {
         error_printer.writeln("Failed to identify default web browser");
-        return;
-    }
-    try {
-        // The handler may stay until the browser closes, so it is not waited for.
-        reap_in_background(spawn_program({std::string(handler_program), target}));
-    } catch (const std::system_error& failure) {
-        if (failure.code().value() == ENOENT) {
-            error_printer.writeln("Failed to identify default web browser");
-        } else {
-            error_printer.writeln("Failed to launch default web browser: " + failure.code().message());
-        }
+    } else if (failure) {
+        error_printer.writeln("Failed to launch default web browser: " + failure.message());
     }
 }
 
@@ -72,7 +64,7 @@ void launch_custom(const ILaunchConfig& config, const std::optional<std::filesys
                 error_printer.writeln("Failed to parse custom launch command: no program given");
                 return;
             }
-            exit_code = wait_for_exit_code(spawn_program(arguments));
+            exit_code = spawn_program(arguments).wait();
         }
     } catch (const std::system_error& failure) {
         error_printer.writeln("Failed to run custom launch command: " + failure.code().message());

@@ -12,7 +12,8 @@
 namespace torvix {
 
 // The program that hands a file or address to the desktop's default web browser: "xdg-open" on
-// Linux, "open" on macOS; empty where no such program is known.
+// Linux, "open" on macOS; empty on Windows, where the shell's own associations serve, and on
+// unknown platforms, where no browser can be found.
 std::string_view default_handler_program(Platform platform = PLATFORM);
 
 // Opens a file or an address as the launch settings say: with the default web browser, with the

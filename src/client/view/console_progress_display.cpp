@@ -1,10 +1,8 @@
 #include "client/view/console_progress_display.hpp"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <algorithm>
 
+#include "common/system/console.hpp"
 #include "common/util/utf8.hpp"
 
 namespace torvix {
@@ -13,12 +11,6 @@ namespace {
 
 constexpr const char* CLEAR_LINE = "\r\033[K";
 constexpr int BAR_CELLS = 20;
-
-int terminal_columns() {
-    winsize size{};
-    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
-    return 80;
-}
 
 }  // namespace
 
@@ -70,7 +62,7 @@ ConsoleProgressDisplay::~ConsoleProgressDisplay() {
     if (bar_shown_) clear_bar();
 }
 
-bool ConsoleProgressDisplay::standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+bool ConsoleProgressDisplay::standard_error_is_terminal() { return is_terminal(StandardStream::STANDARD_ERROR); }
 
 void ConsoleProgressDisplay::set_subtitle_text(std::string_view text) {
     subtitle_ = text;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/system/file_lock.hpp"
+#include "common/system/file_system.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/quote.hpp"
 #include "common/util/utf8.hpp"

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/system/native_file.hpp"
+
 namespace torvix {
 
 // An exclusive lock on a lock file, held while the object lives, by which processes (and
@@ -17,16 +19,11 @@ public:
     [[nodiscard]] static std::optional<FileLock> try_acquire(const std::filesystem::path& lock_path,
                                                              std::chrono::milliseconds timeout, std::string& reason);
 
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
-
 private:
-    explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+    explicit FileLock(NativeFile file) : file_(std::move(file)) {}
 
-    int descriptor_ = -1;
+    // Closing the file lets the lock go.
+    NativeFile file_;
 };
 
 }  // namespace torvix

@@ -1,44 +1,28 @@
 #include "common/system/temporary_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <system_error>
 #include <utility>
 
 namespace torvix {
 
-namespace {
-
-std::string reason_of(int error_number) { return std::generic_category().message(error_number); }
-
-}  // namespace
-
 std::optional<TemporaryFile> TemporaryFile::try_create(const std::filesystem::path& directory, std::string_view prefix,
                                                        std::string_view suffix, std::string& reason) {
-    std::string name = (directory / prefix).string();
-    name += "XXXXXX";
-    name += suffix;
-    // O_EXCL (implied) refuses an existing name, link or not; the mode is the user's alone.
-    const int descriptor = mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (descriptor < 0) {
-        reason = reason_of(errno);
+    std::error_code error;
+    std::filesystem::path created;
+    std::optional<NativeFile> file = NativeFile::create_unique(directory / prefix, suffix, created, error);
+    if (!file) {
+        reason = error.message();
         return std::nullopt;
     }
-    return TemporaryFile(descriptor, std::filesystem::path(name));
+    return TemporaryFile(std::move(*file), std::move(created));
 }
 
 TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)),
-      path_(std::move(other.path_)),
-      is_kept_(std::exchange(other.is_kept_, true)) {}
+    : file_(std::move(other.file_)), path_(std::move(other.path_)), is_kept_(std::exchange(other.is_kept_, true)) {}
 
 TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
     if (this != &other) {
         discard();
-        descriptor_ = std::exchange(other.descriptor_, -1);
+        file_ = std::move(other.file_);
         path_ = std::move(other.path_);
         is_kept_ = std::exchange(other.is_kept_, true);
     }
@@ -48,31 +32,24 @@ TemporaryFile& TemporaryFile::operator=(TemporaryFile&& other) noexcept {
 TemporaryFile::~TemporaryFile() { discard(); }
 
 bool TemporaryFile::try_write(std::string_view bytes, std::string& reason) {
-    if (descriptor_ < 0) {
+    if (!file_.is_open()) {
         reason = "the file is closed";
         return false;
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            reason = reason_of(errno);
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+    std::error_code error;
+    if (file_.write_all(bytes, error)) return true;
+    reason = error.message();
+    return false;
 }
 
 bool TemporaryFile::try_close_and_keep(std::string& reason) {
-    if (descriptor_ < 0) {
+    if (!file_.is_open()) {
         reason = "the file is closed";
         return false;
     }
-    const int descriptor = std::exchange(descriptor_, -1);
-    // Write errors of network and full file systems may first show at close.
-    if (::close(descriptor) != 0) {
-        reason = reason_of(errno);
+    std::error_code error;
+    if (!file_.close(error)) {
+        reason = error.message();
         discard();
         return false;
     }
@@ -81,7 +58,7 @@ bool TemporaryFile::try_close_and_keep(std::string& reason) {
 }
 
 void TemporaryFile::discard() noexcept {
-    if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+    file_ = NativeFile();
     if (!is_kept_ && !path_.empty()) {
         std::error_code ignored;
         std::filesystem::remove(path_, ignored);

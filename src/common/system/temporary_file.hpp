@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/system/native_file.hpp"
+
 namespace torvix {
 
 // A new file with a name of its own in a folder others may share, created exclusively (never
@@ -33,10 +35,10 @@ public:
     [[nodiscard]] bool try_close_and_keep(std::string& reason);
 
 private:
-    TemporaryFile(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
+    TemporaryFile(NativeFile file, std::filesystem::path path) : file_(std::move(file)), path_(std::move(path)) {}
     void discard() noexcept;
 
-    int descriptor_ = -1;
+    NativeFile file_;
     std::filesystem::path path_;
     bool is_kept_ = false;
 };

@@ -1,9 +1,5 @@
 #include "common/util/file_io.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/system/file_system.hpp"
 #include "common/util/regular_file_reader.hpp"
 
 namespace torvix {
@@ -50,13 +47,11 @@ std::filesystem::path resolve_links(const std::filesystem::path& path) {
 
 // The mode for the written file: the one asked for, else the existing file's, else what a plain
 // write would create.
-mode_t mode_for(const std::filesystem::path& target, std::optional<std::filesystem::perms> permissions) {
-    if (permissions) return static_cast<mode_t>(*permissions & std::filesystem::perms::mask);
-    struct stat status {};
-    if (::stat(target.c_str(), &status) == 0) return status.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+std::uint32_t mode_for(const std::filesystem::path& target, std::optional<std::filesystem::perms> permissions) {
+    if (permissions) return static_cast<std::uint32_t>(*permissions & std::filesystem::perms::mask);
+    std::error_code error;
+    if (const auto status = file_status(target, true, error)) return status->mode;
+    return default_new_file_mode();
 }
 
 }  // namespace
@@ -87,59 +82,46 @@ AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path, LinkHandli
                                    std::optional<std::filesystem::perms> permissions)
     : target_(links == LinkHandling::WRITE_THROUGH_LINK ? resolve_links(path) : path),
       mode_(mode_for(target_, permissions)) {
-    std::filesystem::path temp_template = target_;
-    temp_template += TEMP_INFIX;
-    temp_template += "XXXXXX";
-    temp_name_ = temp_template.string();
-    fd_ = mkstemp(temp_name_.data());
-    if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "create " + temp_name_);
+    std::filesystem::path stem = target_;
+    stem += TEMP_INFIX;
+    std::error_code error;
+    std::optional<NativeFile> file = NativeFile::create_unique(stem, "", temp_path_, error);
+    if (!file) throw std::system_error(error, "create " + stem.string() + "XXXXXX");
+    file_ = std::move(*file);
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (fd_ < 0) return;
-    close(fd_);
-    unlink(temp_name_.c_str());
+    if (!file_.is_open()) return;
+    file_ = NativeFile();
+    std::error_code ignored;
+    std::filesystem::remove(temp_path_, ignored);
 }
 
-void AtomicFileWriter::fail(const char* what) {
-    const int saved_errno = errno;
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    unlink(temp_name_.c_str());
-    throw std::system_error(saved_errno, std::generic_category(), what);
+void AtomicFileWriter::fail(const char* what, std::error_code error) {
+    file_ = NativeFile();
+    std::error_code ignored;
+    std::filesystem::remove(temp_path_, ignored);
+    throw std::system_error(error, what);
 }
 
 void AtomicFileWriter::write(std::string_view data) {
-    if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "write");
-    const char* next = data.data();
-    std::size_t remaining = data.size();
-    while (remaining > 0) {
-        const ssize_t written = ::write(fd_, next, remaining);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail("write");
-        }
-        next += written;
-        remaining -= static_cast<std::size_t>(written);
-    }
+    if (!file_.is_open()) throw std::system_error(EBADF, std::generic_category(), "write");
+    std::error_code error;
+    if (!file_.write_all(data, error)) fail("write", error);
 }
 
 void AtomicFileWriter::commit() {
-    if (fd_ < 0) throw std::system_error(EBADF, std::generic_category(), "commit");
-    // mkstemp makes owner-only files.
-    if (fchmod(fd_, static_cast<mode_t>(mode_)) != 0) fail("chmod");
-    if (fsync(fd_) != 0) fail("fsync");
-    const int fd = fd_;
-    fd_ = -1;
-    if (close(fd) != 0) {
-        const int saved_errno = errno;
-        unlink(temp_name_.c_str());
-        throw std::system_error(saved_errno, std::generic_category(), "close");
-    }
-    if (std::rename(temp_name_.c_str(), target_.c_str()) != 0) {
-        const int saved_errno = errno;
-        unlink(temp_name_.c_str());
-        throw std::system_error(saved_errno, std::generic_category(), "rename");
+    if (!file_.is_open()) throw std::system_error(EBADF, std::generic_category(), "commit");
+    std::error_code error;
+    // The temporary was made for the user alone.
+    if (!file_.set_permissions(mode_, error)) fail("chmod", error);
+    if (!file_.sync(error)) fail("fsync", error);
+    if (!file_.close(error)) fail("close", error);
+    std::filesystem::rename(temp_path_, target_, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(temp_path_, ignored);
+        throw std::system_error(error, "rename");
     }
 }
 
@@ -148,17 +130,6 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
     AtomicFileWriter writer(path, links, permissions);
     writer.write(content);
     writer.commit();
-}
-
-std::optional<std::string> try_find_write_refusal(const std::filesystem::path& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
-    if (status.st_uid == ::geteuid()) {
-        if ((status.st_mode & S_IWUSR) == 0) return std::generic_category().message(EACCES);
-        return std::nullopt;
-    }
-    if (::access(path.c_str(), W_OK) != 0) return std::generic_category().message(errno);
-    return std::nullopt;
 }
 
 std::vector<std::filesystem::path> find_stale_write_temporaries(const std::vector<std::filesystem::path>& list_of_paths,

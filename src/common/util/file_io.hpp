@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/system/native_file.hpp"
 
 namespace torvix {
 
@@ -37,12 +40,12 @@ public:
     void commit();
 
 private:
-    [[noreturn]] void fail(const char* what);
+    [[noreturn]] void fail(const char* what, std::error_code error);
 
     std::filesystem::path target_;
-    std::string temp_name_;
-    unsigned int mode_ = 0;
-    int fd_ = -1;
+    std::filesystem::path temp_path_;
+    std::uint32_t mode_ = 0;
+    NativeFile file_;
 };
 
 // Writes the file through a temporary file in the same directory and a rename, so that an
@@ -51,12 +54,6 @@ private:
 void write_file_atomically(const std::filesystem::path& path, std::string_view content,
                            LinkHandling links = LinkHandling::REPLACE_LINK,
                            std::optional<std::filesystem::perms> permissions = std::nullopt);
-
-// Why the user must not replace an existing file (followed through links), though a write
-// through a temporary file and a rename would succeed: its owner's write permission is off and
-// the user owns it (which even the superuser honours here), or the system refuses writing it.
-// Nothing when it may be written or does not exist.
-[[nodiscard]] std::optional<std::string> try_find_write_refusal(const std::filesystem::path& path);
 
 // The temporary files that write_file_atomically leaves beside the given files when the process
 // is killed mid-write: regular files named "{name}.tmp-" and six letters or digits, last changed

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "common/system/native_file.hpp"
+
 namespace torvix {
 
 // Largest file the readers take whole: far above any real catalogue or document, but a bound,
@@ -22,12 +24,6 @@ public:
     static std::optional<RegularFileReader> try_open(const std::filesystem::path& path, std::string& error,
                                                      std::uint64_t max_size = MAX_READ_FILE_SIZE);
 
-    RegularFileReader(RegularFileReader&& other) noexcept;
-    RegularFileReader& operator=(RegularFileReader&& other) noexcept;
-    RegularFileReader(const RegularFileReader&) = delete;
-    RegularFileReader& operator=(const RegularFileReader&) = delete;
-    ~RegularFileReader();
-
     // The size when opened; the file may still change while it is read.
     [[nodiscard]] std::uint64_t size() const { return size_; }
     [[nodiscard]] std::uint64_t max_size() const { return max_size_; }
@@ -37,10 +33,10 @@ public:
     std::optional<std::size_t> try_read(char* data, std::size_t count, std::string& error);
 
 private:
-    RegularFileReader(int fd, std::uint64_t size, std::uint64_t max_size)
-        : fd_(fd), size_(size), max_size_(max_size) {}
+    RegularFileReader(NativeFile file, std::uint64_t size, std::uint64_t max_size)
+        : file_(std::move(file)), size_(size), max_size_(max_size) {}
 
-    int fd_ = -1;
+    NativeFile file_;
     std::uint64_t size_ = 0;
     std::uint64_t max_size_ = 0;
     std::uint64_t total_read_ = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/system/file_system.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/json_text.hpp"
 #include "common/util/quote.hpp"

@@ -12,12 +12,12 @@
 
 #include "client/startup/startup.hpp"
 #include "client/startup/startup_update_steps.hpp"
-#include "client/updater/directory_lock.hpp"
 #include "client/updater/perform_update.hpp"
 #include "client/updater/temp_directory.hpp"
 #include "client/updater/update_installation_fixture.hpp"
 #include "client/updater/update_journal.hpp"
 #include "common/output/print/capturing_printer.hpp"
+#include "common/system/directory_lock.hpp"
 #include "support/recording_progress_display.hpp"
 
 namespace torvix {

@@ -1,4 +1,4 @@
-#include "client/updater/directory_lock.hpp"
+#include "common/system/directory_lock.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,12 +22,10 @@ std::optional<DirectoryLock> DirectoryLock::try_acquire(const std::filesystem::p
     return DirectoryLock(fd);
 }
 
-DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
 
 DirectoryLock::~DirectoryLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 }  // namespace torvix

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
 namespace torvix {
 
-// An exclusive advisory lock on a directory, held while the object lives. The system releases
-// it when the process ends in any way, so a lock that can be taken means that no living
-// process is working in the directory.
+// An exclusive lock on a directory, held while the object lives. The system releases it when
+// the process ends in any way, so a lock that can be taken means that no living process is
+// working in the directory.
 class DirectoryLock {
 public:
     // The lock, or nothing when another holder has it. Throws std::system_error when the
@@ -21,9 +22,11 @@ public:
     ~DirectoryLock();
 
 private:
-    explicit DirectoryLock(int fd) : fd_(fd) {}
+    // A descriptor on POSIX, a HANDLE on Windows.
+    using Handle = std::intptr_t;
+    explicit DirectoryLock(Handle handle) : handle_(handle) {}
 
-    int fd_;
+    Handle handle_;
 };
 
 }  // namespace torvix

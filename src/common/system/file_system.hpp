@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "common/system/native_file.hpp"
+
+namespace torvix {
+
+// The status of the file at the path, following links or not; nothing with the reason.
+[[nodiscard]] std::optional<FileStatus> file_status(const std::filesystem::path& path, bool follow_links,
+                                                    std::error_code& error);
+
+// The id `FileStatus::owner_id` holds for the user's own files.
+[[nodiscard]] std::uint32_t current_user_id();
+
+// The permission bits a plain new file gets (0666 less the process's mask).
+[[nodiscard]] std::uint32_t default_new_file_mode();
+
+// Renames the file (or link) to a name that must be free: an existing file there is never
+// replaced, and the rename fails with "File exists". Throws std::filesystem::filesystem_error.
+void rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Makes a directory's entries (new names, renames) durable; where the system keeps them so by
+// itself, does nothing.
+[[nodiscard]] bool sync_directory(const std::filesystem::path& directory, std::error_code& error);
+
+// Creates one directory readable, writable and searchable by the user alone; an existing one
+// is an error (std::errc::file_exists).
+[[nodiscard]] bool create_private_directory(const std::filesystem::path& directory, std::error_code& error);
+
+// A new directory "{stem}XXXXXX" (six letters or digits) for the user alone; nothing with the reason.
+[[nodiscard]] std::optional<std::filesystem::path> create_unique_directory(const std::filesystem::path& stem,
+                                                                           std::error_code& error);
+
+// Why the user must not replace an existing file (followed through links), though a write
+// through a temporary file and a rename would succeed: its owner's write permission is off and
+// the user owns it (which even the superuser honours here), the read-only attribute on Windows,
+// or the system refuses writing it. Nothing when it may be written or does not exist.
+[[nodiscard]] std::optional<std::string> try_find_write_refusal(const std::filesystem::path& path);
+
+// Whether new files may be made in the directory.
+[[nodiscard]] bool is_writable_directory(const std::filesystem::path& directory);
+
+}  // namespace torvix
