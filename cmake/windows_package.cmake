@@ -5,6 +5,15 @@
 # The desktop program opens no console; torvix-cli and torvix-mkcatalogue stay console programs.
 if(TARGET torvix)
   set_target_properties(torvix PROPERTIES WIN32_EXECUTABLE ON)
+  # The console programs carry the compiler's runtime inside, so each runs alone. Qt's DLLs
+  # load the runtime's DLLs, which ship beside torvix.exe anyway; linked to those too, the
+  # desktop process holds one C++ runtime instead of two (one heap of exception and locale
+  # state, one thread library).
+  get_target_property(torvix_link_options torvix LINK_OPTIONS)
+  if(torvix_link_options)
+    list(REMOVE_ITEM torvix_link_options -static)
+    set_property(TARGET torvix PROPERTY LINK_OPTIONS ${torvix_link_options})
+  endif()
   configure_file(${CMAKE_SOURCE_DIR}/resources/windows/torvix.rc.in ${CMAKE_BINARY_DIR}/generated/torvix.rc @ONLY)
   target_sources(torvix PRIVATE ${CMAKE_BINARY_DIR}/generated/torvix.rc)
 endif()
@@ -32,10 +41,9 @@ if(TARGET torvix)
 endif()
 
 # The DLLs the installed programs and plugins load, found where the build took them from: Qt's
-# bin/, and the runtime of the compiler (libstdc++, libgcc, winpthread, zlib). The runtime is
-# shipped as DLLs rather than linked in: Qt's DLLs are built against it, and one copy of it in
-# the process keeps one heap of exception and locale state. What stays unresolved is Windows'
-# own; the package check in scripts/build-windows.sh holds that list.
+# bin/, and the runtime of the compiler (libstdc++, libgcc, winpthread, zlib), which Qt's DLLs
+# and torvix.exe load. What stays unresolved is Windows' own; the package check
+# (scripts/windows/check-package.sh) holds that list.
 set(torvix_dll_directories)
 if(TARGET Qt6::Core)
   get_target_property(torvix_qt_core_location Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -56,53 +64,30 @@ foreach(runtime_dll IN ITEMS libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.
 endforeach()
 list(REMOVE_DUPLICATES torvix_dll_directories)
 
-set(torvix_package_programs)
+set(torvix_package_roots)
 foreach(program IN ITEMS torvix torvix-cli torvix-mkcatalogue)
   if(TARGET ${program})
-    list(APPEND torvix_package_programs "\${CMAKE_INSTALL_PREFIX}/$<TARGET_FILE_NAME:${program}>")
+    list(APPEND torvix_package_roots $<TARGET_FILE_NAME:${program}>)
   endif()
 endforeach()
-set(torvix_package_modules)
 if(TARGET torvix)
-  foreach(plugin IN ITEMS platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
-                          imageformats/$<TARGET_FILE_NAME:Qt6::QICOPlugin>
-                          imageformats/$<TARGET_FILE_NAME:Qt6::QJpegPlugin>
-                          imageformats/$<TARGET_FILE_NAME:Qt6::QGifPlugin>)
-    list(APPEND torvix_package_modules "\${CMAKE_INSTALL_PREFIX}/${plugin}")
-  endforeach()
+  list(APPEND torvix_package_roots platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+       imageformats/$<TARGET_FILE_NAME:Qt6::QICOPlugin> imageformats/$<TARGET_FILE_NAME:Qt6::QJpegPlugin>
+       imageformats/$<TARGET_FILE_NAME:Qt6::QGifPlugin>)
 endif()
 
-# Runs after the programs and plugins are in place (install rules run in order).
+# After the programs and plugins are in place (install rules run in order); --strip strips the
+# DLLs too, which halves Qt's.
 install(CODE "
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-  set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
-  set(programs \"${torvix_package_programs}\")
-  set(modules \"${torvix_package_modules}\")
-  set(existing_modules)
-  foreach(module IN LISTS modules)
-    if(EXISTS \"\${module}\")
-      list(APPEND existing_modules \"\${module}\")
-    endif()
-  endforeach()
-  file(GET_RUNTIME_DEPENDENCIES
-    EXECUTABLES \${programs}
-    MODULES \${existing_modules}
-    DIRECTORIES ${torvix_dll_directories}
-    PRE_EXCLUDE_REGEXES \"^api-ms-win-\" \"^ext-ms-\"
-    RESOLVED_DEPENDENCIES_VAR resolved
-    UNRESOLVED_DEPENDENCIES_VAR unresolved)
-  foreach(dll IN LISTS resolved)
-    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}\" TYPE SHARED_LIBRARY FILES \"\${dll}\")
-  endforeach()
+  set(TORVIX_PACKAGE \"\${CMAKE_INSTALL_PREFIX}\")
+  set(TORVIX_PACKAGE_ROOTS \"${torvix_package_roots}\")
+  set(TORVIX_DLL_DIRECTORIES \"${torvix_dll_directories}\")
+  set(TORVIX_OBJDUMP \"${CMAKE_OBJDUMP}\")
+  set(TORVIX_STRIP)
   if(CMAKE_INSTALL_DO_STRIP)
-    file(GLOB shipped_dlls \"\${CMAKE_INSTALL_PREFIX}/*.dll\" \"\${CMAKE_INSTALL_PREFIX}/*/*.dll\")
-    foreach(dll IN LISTS shipped_dlls)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${dll}\" COMMAND_ERROR_IS_FATAL ANY)
-    endforeach()
+    set(TORVIX_STRIP \"${CMAKE_STRIP}\")
   endif()
-  list(SORT unresolved CASE INSENSITIVE)
-  message(STATUS \"Left to Windows: \${unresolved}\")
+  include(\"${CMAKE_SOURCE_DIR}/cmake/windows_runtime_dlls.cmake\")
 " COMPONENT runtime)
 
 # The package user's guide, with Windows line ends for the simplest editors.

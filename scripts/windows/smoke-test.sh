@@ -74,6 +74,10 @@ EOF
     run_wine wineboot -i >/dev/null 2>&1 || true
     "$(dirname "$wine")/wineserver" -w || true
   fi
+  # One server for the whole test: a program started while the previous one's server is
+  # shutting down can hang.
+  "$(dirname "$wine")/wineserver" -p || true  # fails when one is running already
+  trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
 }
 
 linux_programs() {
@@ -145,11 +149,12 @@ run_cli_part() {
     (cd "$dir" && XDG_CACHE_HOME="$work/cache-linux" "$linux_cli" -C . "${arguments[@]}") \
       >"$out/$name.linux.out" 2>"$out/$name.linux.err" || linux_status=$?
     [ ! -e "$dir/summary-page.html" ] || mv "$dir/summary-page.html" "$out/$name.linux.html"
-    (cd "$dir" && run_wine "$package/torvix-cli.exe" -C . "${arguments[@]}") \
-      >"$out/$name.windows.out" 2>"$out/$name.windows.err" || windows_status=$?
+    (cd "$dir" && FONTCONFIG_FILE="$fonts_conf" exec timeout "$step_limit" "$wine" "$package/torvix-cli.exe" -C . \
+      "${arguments[@]}") >"$out/$name.windows.out" 2>"$out/$name.windows.err" || windows_status=$?
     [ ! -e "$dir/summary-page.html" ] || mv "$dir/summary-page.html" "$out/$name.windows.html"
 
     local problems=()
+    [ "$windows_status" != 124 ] || problems+=("torvix-cli.exe did not end within ${step_limit}s")
     [ "$linux_status" = "$windows_status" ] || problems+=("exit status $windows_status, Linux $linux_status")
     cmp -s "$out/$name.linux.out" "$out/$name.windows.out" ||
       problems+=("standard output differs: $(cmp "$out/$name.linux.out" "$out/$name.windows.out" 2>&1 | head -n 1)")

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -184,7 +186,10 @@ public:
     // Waits for the block of the position; false when it was passed over for a stop request.
     bool wait_for_block_of(std::size_t position) {
         const std::size_t block = position / block_size_;
-        block_done_[block].wait(false, std::memory_order_acquire);
+        if (!block_done_[block].load(std::memory_order_acquire)) {
+            std::unique_lock lock(block_done_mutex_);
+            block_finished_.wait(lock, [&] { return block_done_[block].load(std::memory_order_acquire); });
+        }
         return !block_skipped_[block];
     }
 
@@ -208,8 +213,14 @@ private:
             } else {
                 evaluate_block(evaluator, block);
             }
-            block_done_[block].store(true, std::memory_order_release);
-            block_done_[block].notify_all();
+            {
+                // Set under the waiter's mutex, so that the wake-up cannot fall between its
+                // check and its wait. (Not std::atomic::wait: GCC 12's, where there is no
+                // futex, as on Windows, notifies without that mutex and can lose the wake-up.)
+                const std::lock_guard lock(block_done_mutex_);
+                block_done_[block].store(true, std::memory_order_release);
+            }
+            block_finished_.notify_all();
         }
     }
 
@@ -243,6 +254,8 @@ private:
     std::size_t block_count_;
     std::vector<TeaseOutcome> outcomes_;
     std::unique_ptr<std::atomic<bool>[]> block_done_;
+    std::mutex block_done_mutex_;
+    std::condition_variable block_finished_;
     // Written before the block's done flag, read after it.
     std::unique_ptr<bool[]> block_skipped_;
     std::atomic<std::size_t> next_block_{0};
