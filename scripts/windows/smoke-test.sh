@@ -54,7 +54,17 @@ fonts_conf="$root/build/windows/wine-fonts.conf"
 step_limit=120
 
 log() { echo "smoke-test: $*" >&2; }
-fail() { log "FAILED: $*"; exit 1; }
+# On the X server, what the screen showed when it failed goes with the message.
+fail() {
+  if [ -n "$under_x" ]; then
+    mkdir -p "$shots"
+    import -window root "$shots/failed-$under_x.png" 2>/dev/null || true
+    log "windows on the screen: $(xdotool search --onlyvisible --name '.' getwindowname %@ 2>/dev/null | tr '\n' '|')"
+    log "screenshot $shots/failed-$under_x.png"
+  fi
+  log "FAILED: $*"
+  exit 1
+}
 
 run_wine() { FONTCONFIG_FILE="$fonts_conf" "$wine" "$@"; }
 
@@ -268,7 +278,8 @@ run_desktop_part() {
   local dir="$work/desktop"
   rm -rf "$dir"
   mkdir -p "$dir"
-  cp "$work/sample/torvix-teases.dat" "$work/sample/torvix-thumbs.dat" "$dir/"
+  # The catalogue's manifest too, so that the splash shows its version.
+  cp "$work/sample/torvix-teases.dat" "$work/sample/torvix-thumbs.dat" "$work/sample/torvix-manifest.ver" "$dir/"
   local app_log="$work/desktop.log"
   (cd "$dir" && exec env FONTCONFIG_FILE="$fonts_conf" "$wine" "$package/torvix.exe" --startup-pause) >"$app_log" 2>&1 &
   local pid=$!
