@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs, builds a Debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer, and runs every test; then cross-builds the core for Windows and
+# runs its tests under Wine. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -16,5 +17,7 @@ cmake --build "$build_dir" -j "$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$build_dir"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+(cd "$build_dir" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
+
+# The same core built for Windows, its tests run under Wine.
+./scripts/windows/test-core.sh

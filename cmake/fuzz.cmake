@@ -1,7 +1,11 @@
 # Fuzz targets under fuzz/, one source each defining LLVMFuzzerTestOneInput. With TORVIX_FUZZ
 # (a clang build) each links the libFuzzer engine; in the ordinary test build each links a
 # small replay driver instead and replays its saved inputs as a CTest test, so the targets keep
-# building and every saved input keeps passing without a second compiler.
+# building and every saved input keeps passing without a second compiler. Fuzzing runs on POSIX
+# systems only.
+if(WIN32)
+  return()
+endif()
 set(TORVIX_FUZZ_DIR ${CMAKE_SOURCE_DIR}/fuzz)
 set(TORVIX_FUZZ_TARGETS
     tease_database thumbnail_database settings variables query

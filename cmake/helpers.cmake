@@ -27,14 +27,18 @@ function(torvix_component name)
   target_link_libraries(torvix_core INTERFACE torvix_${name})
 endfunction()
 
-# torvix_tests(NAME SOURCES ... [POSIX_SOURCES ...] [WINDOWS_SOURCES ...] [LINKS ...])
+# torvix_tests(NAME [POSIX_ONLY] SOURCES ... [POSIX_SOURCES ...] [WINDOWS_SOURCES ...] [LINKS ...])
 #   A GoogleTest executable torvix_tests_NAME from sources under tests/, registered with CTest.
 #   The programs a test starts keep their catalogue snapshots in the build tree, not the user's cache.
 function(torvix_tests name)
   if(NOT TORVIX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "POSIX_ONLY" "" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LINKS" ${ARGN})
+  # Whole programs whose test support (servers, child processes, modes) is POSIX's.
+  if(ARG_POSIX_ONLY AND WIN32)
+    return()
+  endif()
   # Tests of POSIX behaviour (modes, links, FIFOs, signals) and of the Windows side of the
   # platform seam each build where they apply.
   if(WIN32)
@@ -55,9 +59,19 @@ function(torvix_tests name)
     TORVIX_BINARY_DIR="${TORVIX_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}")
   if(CMAKE_CROSSCOMPILING)
     # Under an emulator every process start costs a second: each program runs once, whole.
-    add_test(NAME torvix_tests_${name} COMMAND torvix_tests_${name} --gtest_brief=1)
-    set_tests_properties(torvix_tests_${name} PROPERTIES ENVIRONMENT
-      "XDG_CACHE_HOME=${TORVIX_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}/xdg-cache;WINEDEBUG=-all")
+    include(${CMAKE_SOURCE_DIR}/tests/windows_pending_tests.cmake)
+    set(filter)
+    if(TORVIX_WINDOWS_PENDING_TESTS_${name})
+      list(JOIN TORVIX_WINDOWS_PENDING_TESTS_${name} ":" pending)
+      set(filter "--gtest_filter=-${pending}")
+    endif()
+    if(NOT name IN_LIST TORVIX_WINDOWS_PENDING_PROGRAMS)
+      add_test(NAME torvix_tests_${name} COMMAND torvix_tests_${name} --gtest_brief=1 ${filter})
+    endif()
+    if(TEST torvix_tests_${name})
+      set_tests_properties(torvix_tests_${name} PROPERTIES ENVIRONMENT
+        "XDG_CACHE_HOME=${TORVIX_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}/xdg-cache;WINEDEBUG=-all")
+    endif()
   else()
     gtest_discover_tests(torvix_tests_${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT

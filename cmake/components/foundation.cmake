@@ -45,12 +45,12 @@ torvix_tests(foundation
     common/types/number_parsing_test.cpp
     common/output/print/printers_test.cpp
     common/system/platform_test.cpp
-    common/system/processor_budget_test.cpp
-    common/system/user_cache_directory_test.cpp
     common/output/print/print_timed_activity_test.cpp
     client/view/progress_display_test.cpp
     client/startup/command_line_test.cpp
   POSIX_SOURCES
+    common/system/processor_budget_test.cpp
+    common/system/user_cache_directory_test.cpp
     common/util/file_io_test.cpp
     common/system/temporary_file_test.cpp
     common/system/file_lock_test.cpp

@@ -15,7 +15,7 @@ torvix_component(internet
     common/internet/address_policy.cpp
   LINKS torvix_foundation PkgConfig::CURL ZLIB::ZLIB)
 
-torvix_tests(internet
+torvix_tests(internet POSIX_ONLY
   SOURCES
     common/internet/internet_test_server.cpp
     common/internet/throttle_test.cpp

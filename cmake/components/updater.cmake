@@ -28,7 +28,7 @@ torvix_component(updater
   LINKS torvix_foundation torvix_manifest torvix_internet torvix_config PkgConfig::LIBZIP OpenSSL::Crypto
         nlohmann_json::nlohmann_json)
 
-torvix_tests(updater
+torvix_tests(updater POSIX_ONLY
   SOURCES
     client/updater/file_hasher_test.cpp
     client/updater/contained_path_test.cpp
@@ -52,7 +52,7 @@ torvix_tests(updater
   LINKS torvix_updater OpenSSL::Crypto)
 
 # The updater's performer alone, which the kill test ends from outside at every file operation.
-if(TORVIX_BUILD_TESTS)
+if(TARGET torvix_tests_updater)
   add_executable(torvix_test_update_performer ${CMAKE_SOURCE_DIR}/tests/client/updater/update_performer_main.cpp)
   target_include_directories(torvix_test_update_performer PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(torvix_test_update_performer PRIVATE torvix_updater)

@@ -10,6 +10,7 @@
 #include "common/config/config_enum_leaf.hpp"
 #include "common/config/config_group.hpp"
 #include "common/config/config_text_leaf.hpp"
+#include "common/system/file_system.hpp"
 #include "common/config/launch_option.hpp"
 #include "common/output/print/capturing_printer.hpp"
 #include "common/util/file_io.hpp"
@@ -59,9 +60,10 @@ struct ConfigTestPrinters {
 class ConfigTestDirectory {
 public:
     ConfigTestDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "torvix-config-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        std::error_code error;
+        const auto created = create_unique_directory(std::filesystem::temp_directory_path() / "torvix-config-test-", error);
+        if (!created) throw std::runtime_error("cannot create a test directory: " + error.message());
+        path_ = *created;
     }
     ConfigTestDirectory(const ConfigTestDirectory&) = delete;
     ConfigTestDirectory& operator=(const ConfigTestDirectory&) = delete;

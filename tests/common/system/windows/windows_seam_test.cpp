@@ -38,7 +38,7 @@ protected:
 
     // The lines the argument echo wrote for `stem`, once it has written them.
     std::vector<std::string> echoed_lines(const std::filesystem::path& stem) const {
-        const std::filesystem::path file = stem.string() + ".args";
+        const std::filesystem::path file = path_from_utf8(utf8_of(stem) + ".args");
         for (int waited = 0; waited < 200 && !std::filesystem::exists(file); ++waited) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -68,13 +68,14 @@ TEST_F(WindowsSeamTest, ChildProcessesGiveTheirExitCodes) {
 }
 
 TEST_F(WindowsSeamTest, ArgumentsReachTheChildUnchanged) {
-    const std::string stem = utf8_of(directory_ / "sm\xC3\xB6rg\xC3\xA5sbord dir\\echo");
+    const std::filesystem::path folder = directory_ / path_from_utf8("sm\xC3\xB6rg\xC3\xA5sbord dir");
+    const std::string stem = utf8_of(folder) + "\\echo";
     const std::vector<std::string> tricky{
         "plain", "two words", "", "quote\"inside", "trailing backslash\\", "back\\\\slashes\\\"quoted",
         "tab\there", "\xE2\x9C\x93 check", stem};
     std::vector<std::string> arguments{ARGUMENT_ECHO.string()};
     arguments.insert(arguments.end(), tricky.begin(), tricky.end());
-    std::filesystem::create_directory(path_from_utf8(utf8_of(directory_ / "sm\xC3\xB6rg\xC3\xA5sbord dir")));
+    std::filesystem::create_directory(folder);
     EXPECT_EQ(spawn_program(arguments).wait(), 0);
     EXPECT_EQ(echoed_lines(path_from_utf8(stem)), tricky);
 }
