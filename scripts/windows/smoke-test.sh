@@ -233,7 +233,7 @@ wait_until_gone() {
 
 shot() {
   mkdir -p "$shots"
-  sleep 1  # the last paint
+  sleep 2  # the last paint (Wine repaints a moved window late)
   import -window root "$shots/$1.png"
   log "screenshot $shots/$1.png"
 }
