@@ -9,7 +9,3 @@ set(TORVIX_WINDOWS_PENDING_TESTS_manifest
   Manifests/VersionManifestFailureTest.*
   SchemaKeyTest.TextAndPathKeysAndTheRootKey
   VersionManifestTest.SavesBackTheLoadedDocument)
-
-# Programs built but not yet run under Wine: the query tests stop making progress there (a wait
-# that never ends, still to be found).
-set(TORVIX_WINDOWS_PENDING_PROGRAMS query)

@@ -388,8 +388,15 @@ EOF
   updated=$(wait_for_wide_window "main (release 1.1)" "Torvix" 900)
   shot updated-main-window
   close_window "$updated"
-  # Every process of the update has ended when the Wine server has no programs left.
-  timeout "$step_limit" "$(dirname "$wine")/wineserver" -w || fail "processes of the update did not end"
+  # Every process of the update has ended when no program of the installation runs any more
+  # (the Wine server itself stays for the whole run, with its services).
+  local left=""
+  for _ in $(seq $((step_limit * 2))); do
+    left=$(pgrep -af '(torvix|tvxu-)[^ ]*\.exe' || true)
+    [ -n "$left" ] || break
+    sleep 0.5
+  done
+  [ -z "$left" ] || fail "processes of the update did not end: $left"
   wait "$pid" || true
   python3 "$here/update_fixture.py" check "$dir" || fail "the installation is not release 1.1 (log: $app_log)"
   log "release 1.0 updated itself to 1.1 and restarted"

@@ -12,7 +12,8 @@ namespace torvix {
 enum class FileKind { REGULAR, DIRECTORY, SYMLINK, OTHER };
 
 // What the system says of a file. On Windows every file counts as the user's own (the user's
-// folders are private by their access lists) and `mode` reflects the read-only attribute.
+// folders are private by their access lists) and `mode` is 0644 or, with the read-only
+// attribute, 0444 (0755 and 0555 for directories).
 struct FileStatus {
     FileKind kind = FileKind::OTHER;
     std::uint64_t size = 0;

@@ -1,5 +1,6 @@
 #include "client/view/gui/gui_entry.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -20,6 +22,8 @@
 #include "client/view/gui/theme.hpp"
 #include "client/view/gui/util/run_worker_routine.hpp"
 #include "client/view/tee_progress_display.hpp"
+#include "common/system/argument.hpp"
+#include "common/system/console.hpp"
 #include "common/system/user_cache_directory.hpp"
 
 namespace torvix {
@@ -165,8 +169,14 @@ std::unique_ptr<QApplication> open_application(int& argc, char** argv) {
 }  // namespace
 
 int run_gui_entry(int argc, char** argv) {
+    prepare_standard_streams();
     // Recorded before the toolkit reads its own options from the same list.
-    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<std::string> arguments = command_line_arguments(argc, argv);
+    // The updater's temporary copy runs from a folder of its own inside the installation, which
+    // is its working directory; the toolkit's plugins stay beside the installed program.
+    if (std::find(arguments.begin(), arguments.end(), Argument::PERFORM_UPDATE) != arguments.end()) {
+        QCoreApplication::addLibraryPath(QDir::currentPath());
+    }
     const std::unique_ptr<QApplication> opened = open_application(argc, argv);
     QApplication& application = *opened;
     // Windows come and go between the phases; only the entry ends the loop.

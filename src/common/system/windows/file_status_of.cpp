@@ -6,7 +6,7 @@ std::optional<FileStatus> file_status_of(HANDLE handle, std::error_code& error) 
     FileStatus status;
     // Consoles, pipes and devices such as NUL are no files.
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        status.mode = 0666;
+        status.mode = 0644;
         return status;
     }
     BY_HANDLE_FILE_INFORMATION info{};
@@ -23,7 +23,8 @@ std::optional<FileStatus> file_status_of(HANDLE handle, std::error_code& error) 
     status.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     status.modification_time_ns = unix_nanoseconds_of(info.ftLastWriteTime);
     const bool is_read_only = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    status.mode = (is_directory ? 0777 : 0666) & (is_read_only ? 0555 : 0777);
+    // Access lists, not modes, guard the user's files: only the owner's write bit tells something.
+    status.mode = (is_directory ? 0755 : 0644) & (is_read_only ? 0555 : 0777);
     return status;
 }
 

@@ -23,7 +23,7 @@ std::optional<FileStatus> file_status(const std::filesystem::path& path, bool fo
 // The user's folders are private by their access lists; every file counts as the user's own.
 std::uint32_t current_user_id() { return 0; }
 
-std::uint32_t default_new_file_mode() { return 0666; }
+std::uint32_t default_new_file_mode() { return 0644; }
 
 void rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails where the name is taken.

@@ -149,6 +149,16 @@ TEST_F(WindowsSeamTest, RenamesNeverReplaceAFileEvenAnOpenOne) {
 }
 
 TEST_F(WindowsSeamTest, TheReadOnlyAttributeStandsForTheOwnersWriteBit) {
+    // A plain file reads as the user's alone, so that files checked for others' write
+    // permission (the catalogue snapshot) are trusted.
+    const std::filesystem::path plain = directory_ / "plain.txt";
+    write_file_atomically(plain, "x");
+    std::error_code plain_error;
+    const auto plain_status = file_status(plain, true, plain_error);
+    ASSERT_TRUE(plain_status) << plain_error.message();
+    EXPECT_EQ(plain_status->mode, 0644U);
+    EXPECT_EQ(plain_status->owner_id, current_user_id());
+
     const std::filesystem::path file = directory_ / "settings.json";
     write_file_atomically(file, "{}", LinkHandling::REPLACE_LINK, std::filesystem::perms::owner_read);
     std::error_code error;
