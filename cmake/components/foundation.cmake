@@ -22,6 +22,7 @@ torvix_component(foundation
     ${TORVIX_SYSTEM_DIR}/console.cpp
     ${TORVIX_SYSTEM_DIR}/process.cpp
     ${TORVIX_SYSTEM_DIR}/processor_budget.cpp
+    common/system/set_aside_files.cpp
     common/system/temporary_file.cpp
     common/system/file_lock.cpp
     common/system/processor_budget.cpp
@@ -48,6 +49,7 @@ torvix_tests(foundation
     common/output/print/print_timed_activity_test.cpp
     client/view/progress_display_test.cpp
     client/startup/command_line_test.cpp
+    common/system/set_aside_files_test.cpp
   POSIX_SOURCES
     common/system/processor_budget_test.cpp
     common/system/user_cache_directory_test.cpp

@@ -13,6 +13,7 @@
 #include "client/database/tease_property.hpp"
 #include "client/updater/manifest/schema_errors.hpp"
 #include "common/config/json_config_file.hpp"
+#include "common/system/file_system.hpp"
 #include "common/util/file_io.hpp"
 #include "common/util/json_text.hpp"
 #include "common/util/number_text.hpp"
@@ -66,6 +67,12 @@ void remove_stale_temporaries(const ILocalManifest* local_manifest, const std::f
         }
     }
     remove_stale_files(find_stale_write_temporaries(list_of_paths, STALE_TEMPORARY_AGE), normal, warning);
+    // A file that an update set aside while a program used it goes once nothing uses it; while
+    // one still does, it stays without a word.
+    for (const auto& path : find_set_aside_files(list_of_paths)) {
+        std::error_code error;
+        if (std::filesystem::remove(path, error)) normal.writeln("Removed the replaced file " + in_quotes(path.string()));
+    }
     if (snapshot_directory) {
         remove_stale_files(find_stale_snapshot_temporaries(*snapshot_directory, STALE_TEMPORARY_AGE), normal, warning);
     }

@@ -95,7 +95,8 @@ private:
         if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_symlink(status)) {
             fail("it is not a regular file or a link");
         }
-        const bool removed = std::filesystem::remove(path, error);
+        // A program or DLL in use on Windows is set aside instead, and removed on a later start.
+        const bool removed = remove_file(path, error);
         if (error) fail(error.message());
         if (!removed && must_exist) fail(missing.message());
     }

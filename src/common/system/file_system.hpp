@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "common/system/native_file.hpp"
 
@@ -23,6 +25,24 @@ namespace torvix {
 // Renames the file (or link) to a name that must be free: an existing file there is never
 // replaced, and the rename fails with "File exists". Throws std::filesystem::filesystem_error.
 void rename_without_replacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Moves `from` into the place of `to`, replacing a file there. Windows cannot replace or
+// delete a program that is running, nor a DLL it has loaded, but can rename it: such a file
+// is renamed aside to "{name}.torvix-old-XXXXXX" first, to be removed on a later start
+// (find_set_aside_files). Elsewhere this is the system's rename.
+[[nodiscard]] bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                                std::error_code& error);
+
+// Removes a file; on Windows one in use is renamed aside as replace_file does, which counts as
+// removed. False with the reason otherwise; a missing file is no error (and not removed).
+[[nodiscard]] bool remove_file(const std::filesystem::path& path, std::error_code& error);
+
+// The files that replace_file and remove_file set aside beside the given files.
+[[nodiscard]] std::vector<std::filesystem::path> find_set_aside_files(
+    const std::vector<std::filesystem::path>& list_of_paths);
+
+// The name a file set aside takes is "{name}" followed by this and six letters or digits.
+inline constexpr std::string_view SET_ASIDE_INFIX = ".torvix-old-";
 
 // Makes a directory's entries (new names, renames) durable; where the system keeps them so by
 // itself, does nothing.

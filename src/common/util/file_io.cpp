@@ -117,8 +117,8 @@ void AtomicFileWriter::commit() {
     if (!file_.set_permissions(mode_, error)) fail("chmod", error);
     if (!file_.sync(error)) fail("fsync", error);
     if (!file_.close(error)) fail("close", error);
-    std::filesystem::rename(temp_path_, target_, error);
-    if (error) {
+    // On Windows a program or DLL in use is set aside, so that its new release still lands.
+    if (!replace_file(temp_path_, target_, error)) {
         std::error_code ignored;
         std::filesystem::remove(temp_path_, ignored);
         throw std::system_error(error, "rename");

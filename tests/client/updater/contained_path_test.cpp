@@ -49,5 +49,44 @@ TEST(TryJoinInside, AcceptsNamesInsideTheRootWhetherItIsEmptyOrAbsolute) {
     }
 }
 
+// Names that Windows would read as a device, a stream or another file: a release written for
+// every platform must not hold them, and the Windows build refuses them as outside.
+TEST(WindowsNameFault, RefusesDevicesStreamsAndNamesWindowsWouldChange) {
+    struct Case {
+        std::string component;
+        bool faulty;
+    };
+    const std::vector<Case> cases{
+        {"torvix.exe", false},
+        {"Qt6Core.dll", false},
+        {"consoles", false},
+        {"CONFIG", false},
+        {"com10", false},
+        {"sm\xC3\xB6rg\xC3\xA5sbord", false},
+        {".hidden", false},
+        {"..", false},
+        {"CON", true},
+        {"con", true},
+        {"nul.txt", true},
+        {"NUL .json", true},
+        {"aux", true},
+        {"PRN.tar.gz", true},
+        {"COM1", true},
+        {"lpt9.log", true},
+        {"COM\xC2\xB9", true},
+        {"CONOUT$", true},
+        {"trailing.", true},
+        {"trailing ", true},
+        {"file.txt:stream", true},
+        {"a<b", true},
+        {"what?", true},
+        {"star*", true},
+        {"pipe|", true},
+        {"quote\"", true},
+        {"tab\tname", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(has_windows_name_fault(c.component), c.faulty) << c.component;
+}
+
 }  // namespace
 }  // namespace torvix

@@ -60,6 +60,16 @@ void rename_without_replacing(const std::filesystem::path& from, const std::file
     std::filesystem::rename(from, to);
 }
 
+bool replace_file(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
+    std::filesystem::rename(from, to, error);
+    return !error;
+}
+
+// A running program's file may be replaced and removed here: nothing is ever set aside.
+bool remove_file(const std::filesystem::path& path, std::error_code& error) {
+    return std::filesystem::remove(path, error);
+}
+
 bool sync_directory(const std::filesystem::path& directory, std::error_code& error) {
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

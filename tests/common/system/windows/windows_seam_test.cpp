@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "client/updater/contained_path.hpp"
 #include "client/updater/restart_actions.hpp"
 #include "common/system/directory_lock.hpp"
 #include "common/system/file_lock.hpp"
@@ -124,6 +125,49 @@ TEST_F(WindowsSeamTest, ARunningProgramIsRenamedAsideThoughItCannotBeRemoved) {
     EXPECT_EQ(try_read_file(copy), "new release");
     EXPECT_EQ(child.wait(), 0);
     EXPECT_TRUE(std::filesystem::remove(aside, error)) << error.message();
+}
+
+TEST_F(WindowsSeamTest, ARunningProgramIsReplacedAndRemovedBySettingItAside) {
+    const std::filesystem::path program = directory_ / "torvix.exe";
+    const std::filesystem::path library = directory_ / "helper.exe";
+    std::filesystem::copy_file(ARGUMENT_ECHO, program);
+    std::filesystem::copy_file(ARGUMENT_ECHO, library);
+    ChildProcess first = spawn_program({program.string(), "--sleep-ms", "1500"});
+    ChildProcess second = spawn_program({library.string(), "--sleep-ms", "1500"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    write_file_atomically(program, "release 1.1");
+    EXPECT_EQ(try_read_file(program), "release 1.1");
+    std::error_code error;
+    EXPECT_TRUE(remove_file(library, error)) << error.message();
+    EXPECT_FALSE(std::filesystem::exists(library));
+    const std::vector<std::filesystem::path> aside = find_set_aside_files({program, library});
+    EXPECT_EQ(aside.size(), 2U);
+
+    EXPECT_EQ(first.wait(), 0);
+    EXPECT_EQ(second.wait(), 0);
+    // Once nothing runs them, a later start removes them.
+    for (const auto& path : aside) EXPECT_TRUE(std::filesystem::remove(path, error)) << path << error.message();
+}
+
+TEST_F(WindowsSeamTest, ARemovedReadOnlyFileLosesItsAttributeFirst) {
+    const std::filesystem::path file = directory_ / "old.dll";
+    write_file_atomically(file, "x", LinkHandling::REPLACE_LINK, std::filesystem::perms::owner_read);
+    std::error_code error;
+    EXPECT_TRUE(remove_file(file, error)) << error.message();
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(WindowsSeamTest, ContainmentKnowsDrivesSharesDevicesAndLetterCase) {
+    std::filesystem::create_directories(directory_ / "Install" / "lib");
+    for (const char* outside : {"CON", "lib/nul.txt", "lib/COM1.log", "trailing.", "lib/blank ", "file.txt:stream",
+                                "C:evil.exe", "C:/Windows/evil.exe", "\\\\server\\share\\x", "lib\\..\\..\\x"}) {
+        EXPECT_FALSE(try_join_inside(directory_ / "Install", outside)) << outside;
+    }
+    EXPECT_TRUE(try_join_inside(directory_ / "Install", "lib/Qt6Core.dll"));
+    EXPECT_TRUE(try_join_inside(directory_ / "Install", "LIB\\new\\file.txt"));
+    // The same folder named in other letters is still the root.
+    EXPECT_TRUE(try_join_inside(directory_ / "INSTALL", "lib/x.dll"));
 }
 
 TEST_F(WindowsSeamTest, RenamesNeverReplaceAFileEvenAnOpenOne) {
