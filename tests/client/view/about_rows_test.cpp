@@ -6,6 +6,7 @@
 
 #include "build_settings.hpp"
 #include "client/updater/manifest/local_manifest_schema.hpp"
+#include "common/system/platform.hpp"
 #include "common/util/tease_urls.hpp"
 
 namespace torvix {
@@ -89,7 +90,7 @@ TEST(AboutRowsTest, FactsTheSystemCannotGiveReadUnknown) {
 TEST(AboutRowsTest, SystemFactsComeFromThisMachine) {
     const AboutSystemFacts facts = read_about_system_facts("Qt", "6.4.2");
     EXPECT_FALSE(facts.architecture.empty());
-    EXPECT_EQ(facts.operating_system_identifier, "linux");
+    EXPECT_EQ(facts.operating_system_identifier, OPERATING_SYSTEM_IDENTIFIER);
     EXPECT_TRUE(facts.memory.total_bytes.has_value());
     EXPECT_TRUE(facts.memory.process_resident_bytes.has_value());
 }
