@@ -6,5 +6,4 @@ set(TORVIX_WINDOWS_PENDING_TESTS_config
   LauncherTest.*)
 set(TORVIX_WINDOWS_PENDING_TESTS_manifest
   Manifests/VersionManifestFailureTest.*
-  SchemaKeyTest.TextAndPathKeysAndTheRootKey
   VersionManifestTest.SavesBackTheLoadedDocument)

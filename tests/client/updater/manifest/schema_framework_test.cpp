@@ -11,6 +11,7 @@
 #include "client/updater/manifest/schema_document.hpp"
 #include "client/updater/manifest/static_group.hpp"
 #include "client/updater/manifest/value_item.hpp"
+#include "common/system/platform.hpp"
 
 namespace torvix {
 namespace {
@@ -366,7 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, IntegerKeyParseTest,
 TEST(SchemaKeyTest, TextAndPathKeysAndTheRootKey) {
     EXPECT_EQ(root_key()->name(), "");
     EXPECT_EQ(TextKey::Creator().parse("any text")->get_key_value(), "any text");
-    EXPECT_EQ(PathKey::Creator().parse("bin/app")->name(), path_text(std::filesystem::path("bin/app")));
+    // A path key shows the platform's text form.
+    EXPECT_EQ(PathKey::Creator().parse("bin/app")->name(), PLATFORM == Platform::WINDOWS ? "bin\\app" : "bin/app");
     EXPECT_EQ(IntegerKey::Creator().from_base_type(12)->name(), "12");
     // Key objects are never equal entries: equal values give separate keys.
     const IntegerKey::Creator creator;
