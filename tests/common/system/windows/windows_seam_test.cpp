@@ -9,6 +9,8 @@
 
 #include "client/updater/contained_path.hpp"
 #include "client/updater/restart_actions.hpp"
+#include "client/util/launcher.hpp"
+#include "common/output/print/capturing_printer.hpp"
 #include "common/system/directory_lock.hpp"
 #include "common/system/file_lock.hpp"
 #include "common/system/file_system.hpp"
@@ -98,6 +100,34 @@ TEST_F(WindowsSeamTest, RestartStartsTheApplicationWithTheWaitPidArgumentsInOrde
     EXPECT_THAT(display.normal.text(), ::testing::HasSubstr("Launching windows '" + ARGUMENT_ECHO.string() + "'"));
     EXPECT_EQ(echoed_lines(sequence), (std::vector<std::string>{"--wait-pid", std::to_string(current_process_id()),
                                                                 "--perform-update", sequence.string()}));
+}
+
+// A custom launch command runs through cmd.exe: its placeholders filled in, its exit code told.
+TEST_F(WindowsSeamTest, CustomLaunchCommandsRunThroughTheWindowsShell) {
+    class ShellCommand final : public ILaunchConfig {
+    public:
+        explicit ShellCommand(std::string command) : command_(std::move(command)) {}
+        [[nodiscard]] LaunchOption launch_option() const override { return LaunchOption::CUSTOM; }
+        [[nodiscard]] std::string custom_launch_command() const override { return command_; }
+        [[nodiscard]] bool custom_launch_as_shell() const override { return true; }
+
+    private:
+        std::string command_;
+    };
+    const std::filesystem::path record = directory_ / "address.txt";
+    CapturingPrinter normal;
+    CapturingPrinter warning;
+    CapturingPrinter error;
+    CapturingPrinter debug;
+    launch(ShellCommand("echo $u> \"" + record.string() + "\""), std::nullopt, "https://example.org/a?id=1", normal,
+           warning, error, debug);
+    EXPECT_EQ(error.text(), "");
+    EXPECT_EQ(warning.text(), "");
+    EXPECT_THAT(debug.text(), ::testing::HasSubstr("Execution returned with exit code 0"));
+    EXPECT_EQ(try_read_file(record), "https://example.org/a?id=1\r\n");
+
+    launch(ShellCommand("exit 3"), std::nullopt, std::nullopt, normal, warning, error, debug);
+    EXPECT_EQ(warning.text(), "Execution returned with exit code 3\n");
 }
 
 TEST_F(WindowsSeamTest, ProcessesAreToldApartByWhetherTheyRun) {
