@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "client/updater/manifest/manifest_test_support.hpp"
 #include "client/updater/manifest/version_manifest_schema.hpp"
+#include "common/system/platform.hpp"
 
 namespace torvix {
 namespace {
@@ -85,6 +88,12 @@ TEST(VersionManifestTest, RepeatedMemberKeepsTheLaterValueInTheEarlierPlace) {
     EXPECT_EQ(manifest.variants().get("main").summary(), "second");
 }
 
+// A path as keys and messages show it: the platform's text form, with "\\" on Windows.
+std::string shown(std::string path) {
+    if constexpr (PLATFORM == Platform::WINDOWS) std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
 struct VersionFailureCase {
     std::string description;
     std::string manifest_json;
@@ -115,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionFailureCase{
             "launch file not a core file",
             manifest_with_version(version_json(R"({"linux": "bin/other"})", standard_core_files())),
-            "Key '" + VERSION_PATH + "/launchFiles/linux' value 'bin/other' is not a member of core files"},
+            "Key '" + VERSION_PATH + "/launchFiles/linux' value '" + shown("bin/other") + "' is not a member of core files"},
         VersionFailureCase{"launch file blank",
                            manifest_with_version(version_json(R"({"linux": ""})", standard_core_files())),
                            "Key '" + VERSION_PATH + "/launchFiles/linux' value is blank"},
@@ -127,34 +136,35 @@ INSTANTIATE_TEST_SUITE_P(
         VersionFailureCase{
             "core file outside",
             manifest_with_version(version_json("{}", R"({"../../etc/cron.d/x": {"digest": ")" + DIGEST_APP + R"("}})")),
-            "Key '" + VERSION_PATH +
-                "/coreFiles/../../etc/cron.d/x' value '../../etc/cron.d/x' is not a relative path inside the "
-                "application directory"},
+            "Key '" + VERSION_PATH + "/coreFiles/" + shown("../../etc/cron.d/x") + "' value '" +
+                shown("../../etc/cron.d/x") + "' is not a relative path inside the application directory"},
         VersionFailureCase{
             "core file absolute",
             manifest_with_version(version_json("{}", R"({"/usr/bin/torvix": {"digest": ")" + DIGEST_APP + R"("}})")),
-            "Key '" + VERSION_PATH +
-                "/coreFiles//usr/bin/torvix' value '/usr/bin/torvix' is not a relative path inside the application "
-                "directory"},
+            "Key '" + VERSION_PATH + "/coreFiles/" + shown("/usr/bin/torvix") + "' value '" +
+                shown("/usr/bin/torvix") + "' is not a relative path inside the application directory"},
         VersionFailureCase{"core file exe text",
                            manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": ")" + DIGEST_APP +
                                                                         R"(", "exe": "yes"}})")),
-                           "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/exe' value is not a boolean"},
+                           "Key '" + VERSION_PATH + "/coreFiles/" + shown("bin/torvix") + "/exe' value is not a boolean"},
         VersionFailureCase{
             "core file digest short",
             manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": "abcd"}})")),
-            "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value 'abcd' is not a SHA3-224 hexadecimal digest"},
+            "Key '" + VERSION_PATH + "/coreFiles/" + shown("bin/torvix") +
+                "/digest' value 'abcd' is not a SHA3-224 hexadecimal digest"},
         VersionFailureCase{
             "core file digest empty", manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": ""}})")),
-            "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value '' is not a SHA3-224 hexadecimal digest"},
+            "Key '" + VERSION_PATH + "/coreFiles/" + shown("bin/torvix") +
+                "/digest' value '' is not a SHA3-224 hexadecimal digest"},
         VersionFailureCase{"core file digest number",
                            manifest_with_version(version_json("{}", R"({"bin/torvix": {"digest": 5}})")),
-                           "Key '" + VERSION_PATH + "/coreFiles/bin/torvix/digest' value is not text"},
+                           "Key '" + VERSION_PATH + "/coreFiles/" + shown("bin/torvix") + "/digest' value is not text"},
         VersionFailureCase{"config key not integer",
                            manifest_with_version(version_json("{}", "{}", R"({"one": "a.json"})")),
                            "Key '" + VERSION_PATH + "/configFiles/one': 'one' is not an integer"},
         VersionFailureCase{
             "config file outside", manifest_with_version(version_json("{}", "{}", R"({"1": "/home/u/.config"})")),
+            // A config file's name is checked as the text the document gives.
             "Key '" + VERSION_PATH +
                 "/configFiles/1' value '/home/u/.config' is not a relative path inside the application directory"},
         // Names that would not show as themselves: reversed, or breaking a log line.
@@ -165,9 +175,9 @@ INSTANTIATE_TEST_SUITE_P(
         VersionFailureCase{
             "core file name with a line break",
             manifest_with_version(version_json("{}", R"({"bin/x\nDone": {"digest": ")" + DIGEST_APP + R"("}})")),
-            "Key '" + VERSION_PATH +
-                "/coreFiles/bin/x<U+000A>Done' value 'bin/x<U+000A>Done' holds U+000A, a control or "
-                "bidirectional-override character, which a name may not hold"},
+            "Key '" + VERSION_PATH + "/coreFiles/" + shown("bin/x<U+000A>Done") + "' value '" +
+                shown("bin/x<U+000A>Done") +
+                "' holds U+000A, a control or bidirectional-override character, which a name may not hold"},
         VersionFailureCase{
             "config file with an isolate", manifest_with_version(version_json("{}", "{}", R"({"1": "a\u2067b.json"})")),
             "Key '" + VERSION_PATH +
@@ -213,7 +223,16 @@ TEST(VersionManifestTest, SavesBackTheLoadedDocument) {
     VersionManifestSchema manifest;
     const std::string json = manifest_with_version(version_json(R"({"linux": "bin/torvix"})", standard_core_files()));
     ASSERT_EQ(load_error(manifest, json), "");
-    EXPECT_EQ(*manifest.save(), parse_json(json));
+    // Paths are saved in the platform's text form.
+    std::string saved = json;
+    if constexpr (PLATFORM == Platform::WINDOWS) {
+        for (const std::string_view folder : {"bin/", "lib/"}) {
+            for (auto at = saved.find(folder); at != std::string::npos; at = saved.find(folder, at)) {
+                saved.replace(at + 3, 1, "\\\\");
+            }
+        }
+    }
+    EXPECT_EQ(*manifest.save(), parse_json(saved));
 }
 
 }  // namespace
