@@ -22,7 +22,7 @@ torvix_component(foundation
     ${TORVIX_SYSTEM_DIR}/console.cpp
     ${TORVIX_SYSTEM_DIR}/process.cpp
     ${TORVIX_SYSTEM_DIR}/processor_budget.cpp
-    common/system/set_aside_files.cpp
+    common/system/suffixed_files.cpp
     common/system/temporary_file.cpp
     common/system/file_lock.cpp
     common/system/processor_budget.cpp

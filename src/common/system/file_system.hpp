@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -37,12 +38,21 @@ void rename_without_replacing(const std::filesystem::path& from, const std::file
 // removed. False with the reason otherwise; a missing file is no error (and not removed).
 [[nodiscard]] bool remove_file(const std::filesystem::path& path, std::error_code& error);
 
-// The files that replace_file and remove_file set aside beside the given files.
-[[nodiscard]] std::vector<std::filesystem::path> find_set_aside_files(
-    const std::vector<std::filesystem::path>& list_of_paths);
+// The regular files (not links) beside the given files named "{name}{infix}" and six letters or
+// digits, last changed at least `minimum_age` ago. Each directory is read once; one that cannot
+// be read is passed over.
+[[nodiscard]] std::vector<std::filesystem::path> find_suffixed_files_beside(
+    const std::vector<std::filesystem::path>& list_of_paths, std::string_view infix,
+    std::chrono::seconds minimum_age = std::chrono::seconds(0));
 
 // The name a file set aside takes is "{name}" followed by this and six letters or digits.
 inline constexpr std::string_view SET_ASIDE_INFIX = ".torvix-old-";
+
+// The files that replace_file and remove_file set aside beside the given files.
+[[nodiscard]] inline std::vector<std::filesystem::path> find_set_aside_files(
+    const std::vector<std::filesystem::path>& list_of_paths) {
+    return find_suffixed_files_beside(list_of_paths, SET_ASIDE_INFIX);
+}
 
 // Makes a directory's entries (new names, renames) durable; where the system keeps them so by
 // itself, does nothing.

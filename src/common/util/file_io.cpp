@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <set>
 #include <string>
 #include <system_error>
 
@@ -16,20 +14,6 @@ namespace torvix {
 namespace {
 
 constexpr std::string_view TEMP_INFIX = ".tmp-";
-constexpr std::size_t TEMP_SUFFIX_LENGTH = 6;
-
-// The name of the file that `temp_name` was the temporary of, or empty when it is none.
-std::string_view written_name_of(std::string_view temp_name) {
-    if (temp_name.size() <= TEMP_INFIX.size() + TEMP_SUFFIX_LENGTH) return {};
-    const std::size_t infix = temp_name.size() - TEMP_SUFFIX_LENGTH - TEMP_INFIX.size();
-    if (temp_name.substr(infix, TEMP_INFIX.size()) != TEMP_INFIX) return {};
-    for (const char c : temp_name.substr(infix + TEMP_INFIX.size())) {
-        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        if (!alphanumeric) return {};
-    }
-    return temp_name.substr(0, infix);
-}
-
 // As many links as the system follows before it gives up with ELOOP.
 constexpr int MAX_LINKS_FOLLOWED = 40;
 
@@ -134,29 +118,7 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
 
 std::vector<std::filesystem::path> find_stale_write_temporaries(const std::vector<std::filesystem::path>& list_of_paths,
                                                                 std::chrono::seconds minimum_age) {
-    std::map<std::filesystem::path, std::set<std::string, std::less<>>> names_by_directory;
-    for (const auto& path : list_of_paths) {
-        const std::string name = path.filename().string();
-        if (name.empty()) continue;
-        names_by_directory[path.parent_path()].insert(name);
-    }
-    const auto now = std::filesystem::file_time_type::clock::now();
-    std::vector<std::filesystem::path> list_of_stale;
-    for (const auto& [directory, names] : names_by_directory) {
-        std::error_code error;
-        const std::filesystem::path listed = directory.empty() ? std::filesystem::path(".") : directory;
-        for (std::filesystem::directory_iterator it(listed, error), end; !error && it != end; it.increment(error)) {
-            const std::string entry_name = it->path().filename().string();
-            const std::string_view written_name = written_name_of(entry_name);
-            if (written_name.empty() || !names.contains(written_name)) continue;
-            std::error_code entry_error;
-            if (!it->is_regular_file(entry_error) || it->is_symlink(entry_error) || entry_error) continue;
-            const auto changed = it->last_write_time(entry_error);
-            if (entry_error || now - changed < minimum_age) continue;
-            list_of_stale.push_back(directory / entry_name);
-        }
-    }
-    return list_of_stale;
+    return find_suffixed_files_beside(list_of_paths, TEMP_INFIX, minimum_age);
 }
 
 }  // namespace torvix
